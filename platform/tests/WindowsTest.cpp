@@ -1,11 +1,14 @@
 // Real top-level windows and the tray under Xvfb: the window closer lists and closes the
 // stand-in's dedicated-server window, titles come as Windows-1252, a manager's client list and
 // close request are used when a manager announces itself, and the tray takes an icon when a
-// notification area runs.
+// notification area runs. The display the test run gives these tests is a desktop with a window
+// manager, as a user's is.
 #include "platform/RealPlatform.h"
 #include "Support.h"
 
 #include <QApplication>
+#include <QTest>
+#include <QWidget>
 #include <QImage>
 #include <QProcessEnvironment>
 #include <QSystemTrayIcon>
@@ -294,6 +297,35 @@ TEST(WindowManager, ItsClientListAndCloseRequestAreUsed) {
     }
     server.kill();
     server.waitForFinished(3000);
+}
+
+// The window tests see what a user sees: a window manager announces itself on the display,
+// frames a shown window (its X parent is the frame, not the root) and makes it the active one.
+TEST(Desktop, TheWindowTestsRunUnderAWindowManager) {
+    if (!haveDisplay()) GTEST_SKIP() << "needs a display (scripts/desktop)";
+    XProbe x;
+    ASSERT_TRUE(x.ok());
+    auto window = [&x](xcb_window_t w, const char* prop) {
+        auto* r = xcb_get_property_reply(x.c(), xcb_get_property(x.c(), 0, w, x.atom(prop), XCB_ATOM_WINDOW, 0, 1),
+                                         nullptr);
+        xcb_window_t v = 0;
+        if (r && xcb_get_property_value_length(r) == 4) std::memcpy(&v, xcb_get_property_value(r), 4);
+        std::free(r);
+        return v;
+    };
+    const xcb_window_t check = window(x.root(), "_NET_SUPPORTING_WM_CHECK");
+    ASSERT_NE(check, 0u) << "no window manager runs on this display (scripts/test starts openbox)";
+    EXPECT_EQ(window(check, "_NET_SUPPORTING_WM_CHECK"), check);
+
+    QWidget w;
+    w.setWindowTitle("managed");
+    w.resize(200, 100);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w, 5000)) << "the manager did not activate a new window";
+    auto* tree = xcb_query_tree_reply(x.c(), xcb_query_tree(x.c(), xcb_window_t(w.winId())), nullptr);
+    ASSERT_TRUE(tree);
+    EXPECT_NE(tree->parent, x.root()) << "the window is not framed by a manager";
+    std::free(tree);
 }
 
 TEST(Tray, TakesAnIconWhenANotificationAreaRuns) {
