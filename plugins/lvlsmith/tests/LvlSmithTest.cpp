@@ -30,6 +30,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
+#include <optional>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace kx::lvlsmith {
 namespace {
@@ -521,6 +527,73 @@ TEST_F(LvlSmith, OldWorkCopyAndBackupAreKeptBeforeTheyAreReplaced) {
     form->Command5_Click();
     EXPECT_FALSE(has("data1.bak." + stamp));
     EXPECT_EQ(QDir(QString::fromStdString(level())).entryList({"data1.*.*"}, QDir::Files), QStringList());
+}
+
+// Runs f in a child process that a signal kills in the middle of its first write past limit
+// bytes, as a kill leaves a program: no handler, no clean-up. Gives the signal (0: not killed).
+int killedPartWay(const std::function<void()>& f, rlim_t limit) {
+    const pid_t pid = ::fork();
+    if (pid < 0) return -1;
+    if (pid == 0) {
+        std::signal(SIGXFSZ, SIG_DFL);
+        const rlimit none{0, 0}, size{limit, limit};
+        ::setrlimit(RLIMIT_CORE, &none);
+        ::setrlimit(RLIMIT_FSIZE, &size);
+        try {
+            f();
+        } catch (...) {
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+}
+
+// A run killed in the middle of step 2, then the next run's step 2: a work copy or a kept copy
+// cut short by the kill never carries its name, so it is never kept (nor logged) as the
+// earlier original; a complete earlier work copy still is.
+TEST_F(LvlSmith, AWorkFileTornByAKillIsNeverKeptAsTheEarlierOriginal) {
+    const size_t limit = 100'000;
+    const std::string big(2 * limit, 'B'), bigEarlier(2 * limit, 'E'), earlier = "ORIGINAL of an abandoned run";
+    struct Case {
+        const char* what;
+        std::string bin;
+        std::optional<std::string> earlier; // data1.qfs before the killed run
+    };
+    const Case cases[] = {
+        {"killed while data1.bin is copied", big, std::nullopt},
+        {"killed while data1.bin is copied over an earlier work copy", big, earlier},
+        {"killed while the earlier work copy is kept", kOld, bigEarlier},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(QString::fromStdString(level())).removeRecursively();
+        game.write("korvex.wfd/logs/plg_lvlsmith.log", "");
+        game.write("levels/lvl1/data1.bin", c.bin);
+        if (c.earlier) game.write("levels/lvl1/data1.qfs", *c.earlier);
+        auto run = [&] {
+            game.write("levels/lvl1/world.dat", "w");
+            form = std::make_unique<frmMain>(game.path());
+            ASSERT_TRUE(form->Form_Load());
+            form->Dir1->setPath(level());
+            form->Command1_Click();
+            form->Command1_Click();
+        };
+        ASSERT_EQ(killedPartWay(run, limit), SIGXFSZ);
+        run();
+        // (Compared whole, but not printed: the files are large.)
+        ASSERT_EQ(form->CurrentStep, 2);
+        EXPECT_TRUE(lvl("data1.qfs") == c.bin);
+        const QStringList kept = QDir(QString::fromStdString(level())).entryList({"data1.qfs.*"}, QDir::Files);
+        EXPECT_EQ(kept.isEmpty(), !c.earlier) << kept.join(' ').toStdString();
+        for (const QString& k : kept)
+            EXPECT_TRUE(lvl(k.toStdString()) == c.earlier.value_or("")) << k.toStdString() << " is torn";
+        const std::string keptLine = ">> Kept the earlier data1.qfs as ";
+        for (const auto& line : log())
+            if (line.rfind(keptLine, 0) == 0)
+                EXPECT_TRUE(readFile(line.substr(keptLine.size())) == c.earlier.value_or("")) << line << " is torn";
+    }
 }
 
 TEST_F(LvlSmith, SecondUpdateGivesNoAdviceThatCannotWork) {
