@@ -471,7 +471,10 @@ void frmMain::Command5_Click() {
     try {
         const std::string bytes = readFile(levelFile("data1.qfs"));
         keepBeforeReplace(bak, bytes);
-        writeFileAtomic(bak, bytes);
+        // The backup is the assistant's own file, made anew like its work files: a link at its
+        // name (a level's archive can carry one to data1.bin) is replaced as the link, and the
+        // file it named stays as it was.
+        writeWorkFile(bak, bytes);
     } catch (const RunError& e) {
         ShowErrorBox("The work file " + levelFile("data1.qfs") + " could not be backed up: " + e.description(),
                      e.number());

@@ -433,8 +433,10 @@ TEST(LvlSmithManual, GameDirectoryNotInUtf8StillOpensItsManual) {
     EXPECT_TRUE(test::jsonLines(dialogs).empty()) << test::readOrEmpty(dialogs.toStdString());
 }
 
-// Work files are made anew: a link planted at data1.qfs, data1.new or QfsBatch.bat is replaced
-// by a file of the assistant's own, and the file it named is left as it was.
+// The assistant's own files are made anew: a link planted at data1.qfs, data1.new or
+// QfsBatch.bat is replaced by a file of the assistant's own, and the file it named is left as
+// it was. So is the backup data1.bak linked to the level's data1.bin, as a level's archive can
+// carry it: the editor's save is not overwritten by the backup.
 TEST_F(LvlSmith, WorkFilesAreNeverWrittenThroughALink) {
     const char* names[] = {"data1.qfs", "data1.new", "QfsBatch.bat"};
     for (const char* n : names) {
@@ -442,12 +444,17 @@ TEST_F(LvlSmith, WorkFilesAreNeverWrittenThroughALink) {
         ASSERT_TRUE(QFile::link(QString::fromStdString(game.file(std::string("outside/") + n)),
                                 QString::fromStdString(level() + "/" + n)));
     }
+    ASSERT_EQ(::symlink("data1.bin", (level() + "/data1.bak").c_str()), 0);
     throughWriteNewObjects();
     for (const char* n : names) {
         SCOPED_TRACE(n);
         EXPECT_EQ(game.read(std::string("outside/") + n), "victim");
         EXPECT_FALSE(QFileInfo(QString::fromStdString(level() + "/" + n)).isSymLink());
     }
+    EXPECT_FALSE(QFileInfo(QString::fromStdString(level() + "/data1.bak")).isSymLink());
+    EXPECT_EQ(lvl("data1.bak"), kOld);
+    EXPECT_EQ(lvl("data1.bin"), kEdited);
+    EXPECT_TRUE(form->Command7->isEnabled());
     EXPECT_EQ(lvl("data1.qfs"), kOld);
     EXPECT_EQ(lvl("data1.new"), kOld + kEdited);
     EXPECT_EQ(splitLines(lvl("QfsBatch.bat")), jobFileLines(level()));
