@@ -189,16 +189,27 @@ TEST_F(LvlSmith, StepsRunTheWholeEditWithTheirLocks) {
     EXPECT_TRUE(form->Option2->isEnabled());
 }
 
-TEST_F(LvlSmith, UpdateAndCleanKeepsTheLevelUnlessTheJoinedFileIsComplete) {
+// "Update and Clean Level" replaces data1.bin only with today's join of data1.qfs and
+// data1.bin: a save in the editor after "Write New Objects" (of the same size, as the editor's
+// files keep theirs) is never lost to the older join. Refused, it says so in the log and in
+// its box, and "Write New Objects" pressed again makes an update that keeps the last save.
+TEST_F(LvlSmith, UpdateReplacesNothingUnlessTheJoinedFileIsStillTodaysJoin) {
+    auto sameSize = [](std::string s) {
+        s[0] = '#';
+        return s;
+    };
     struct Case {
         const char* what;
         std::function<void()> spoil;
     };
     const Case cases[] = {
         {"editor saved again after the join", [&] { editorSaves(kEdited + " and more"); }},
+        {"editor saved again after the join, same size", [&] { editorSaves(sameSize(kEdited)); }},
+        {"work file changed after the join, same size", [&] { game.write("levels/lvl1/data1.qfs", sameSize(kOld)); }},
         {"joined file missing", [&] { QFile::remove(QString::fromStdString(level() + "/data1.new")); }},
         {"joined file cut short", [&] { game.write("levels/lvl1/data1.new", kOld); }},
         {"backup missing", [&] { QFile::remove(QString::fromStdString(level() + "/data1.bak")); }},
+        {"backup changed, same size", [&] { game.write("levels/lvl1/data1.bak", sameSize(kOld)); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -218,7 +229,13 @@ TEST_F(LvlSmith, UpdateAndCleanKeepsTheLevelUnlessTheJoinedFileIsComplete) {
         ASSERT_EQ(fake.boxes.size(), 1u);
         EXPECT_EQ(fake.boxes[0].title, "Error.");
         EXPECT_EQ(fake.boxes[0].style, 48);
-        EXPECT_NE(fake.boxes[0].text.find("Click 'Write New Objects' again."), std::string::npos);
+        const std::string& text = fake.boxes[0].text;
+        EXPECT_EQ(text.rfind("An error occured performing the specified task.\r\n"
+                             "The level was not updated. Click 'Write New Objects' again.\r\n",
+                             0),
+                  0u)
+            << text;
+        EXPECT_EQ(text.find("., "), std::string::npos) << text; // the reason stands next to its number
         EXPECT_EQ(lvl("data1.bin"), bin);
         EXPECT_EQ(lvl("data1.qfs"), qfs);
         EXPECT_EQ(lvl("data1.new"), joined);
@@ -226,6 +243,15 @@ TEST_F(LvlSmith, UpdateAndCleanKeepsTheLevelUnlessTheJoinedFileIsComplete) {
         EXPECT_FALSE(form->Command1->isEnabled());
         ASSERT_EQ(log().size(), before + 1) << "the refusal is logged";
         EXPECT_EQ(log().back().rfind(">> Updating level failed: ", 0), 0u) << log().back();
+
+        // As the box advises: the level then holds the work file and the last save.
+        fake.boxes.clear();
+        form->Command5_Click();
+        form->Command7_Click();
+        ASSERT_EQ(fake.boxes.size(), 1u);
+        EXPECT_EQ(fake.boxes[0].title, "Information.");
+        EXPECT_EQ(lvl("data1.bin"), qfs + bin);
+        EXPECT_TRUE(form->Command1->isEnabled());
     }
 }
 
@@ -610,7 +636,8 @@ TEST_F(LvlSmith, SecondUpdateGivesNoAdviceThatCannotWork) {
     form->Command7_Click();
     ASSERT_EQ(fake.boxes.size(), 1u);
     EXPECT_EQ(fake.boxes[0].title, "Error.");
-    EXPECT_EQ(fake.boxes[0].text.find("Write New Objects"), std::string::npos) << fake.boxes[0].text;
+    EXPECT_EQ(fake.boxes[0].text, "An error occured performing the specified task.\r\nThe level was not updated.\r\n"
+                                  "File not found: " + level() + "/data1.qfs, 53");
     // That advice would fail: the work file it joins is gone once the level is updated.
     fake.boxes.clear();
     form->Command5_Click();
