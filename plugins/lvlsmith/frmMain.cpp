@@ -476,6 +476,7 @@ void frmMain::Command5_Click() {
         // file it named stays as it was.
         writeWorkFile(bak, bytes);
     } catch (const RunError& e) {
+        WriteLog(">> Backup failed: " + e.description() + "(" + IntToText(std::int16_t(e.number())) + ")");
         ShowErrorBox("The work file " + levelFile("data1.qfs") + " could not be backed up: " + e.description(),
                      e.number());
         return;
@@ -550,17 +551,17 @@ void frmMain::Command7_Click() {
     }
     WriteLog("> Deleting qf-created binary...");
     WriteLog("> Updating level with recreated binary");
-    // A work file already gone is passed over; any other failure is logged and passed over.
+    // Each deletion is logged, also of a work file already gone (passed over); any other
+    // failure is logged after it and passed over.
     const auto removeWorkFile = [this](const std::string& path, const char* line) {
+        WriteLog(line);
         try {
             removeFile(path);
         } catch (const RunError& e) {
             if (e.number() != err::FileNotFound)
                 WriteLog(">> " + path + " could not be deleted: " + e.description() + "(" +
                          IntToText(std::int16_t(e.number())) + ")");
-            return;
         }
-        WriteLog(line);
     };
     removeWorkFile(levelFile("qfsbatch.bat"), "> Deleting Jobfile...");
     removeWorkFile(qfs, "> Deleting workfile...");

@@ -638,11 +638,23 @@ TEST_F(LvlSmith, SecondUpdateGivesNoAdviceThatCannotWork) {
     EXPECT_EQ(fake.boxes[0].title, "Error.");
     EXPECT_EQ(fake.boxes[0].text, "An error occured performing the specified task.\r\nThe level was not updated.\r\n"
                                   "File not found: " + level() + "/data1.qfs, 53");
-    // That advice would fail: the work file it joins is gone once the level is updated.
+    // That advice would fail: the work file it joins is gone once the level is updated. The
+    // failed backup is logged.
     fake.boxes.clear();
     form->Command5_Click();
     ASSERT_EQ(fake.boxes.size(), 1u);
     EXPECT_NE(fake.boxes[0].text.find(", 53"), std::string::npos);
+    EXPECT_EQ(log().back(), ">> Backup failed: File not found(53)");
+}
+
+// Every deletion of the update is in the log, also of a job file that is already gone.
+TEST_F(LvlSmith, UpdateLogsEachDeletionAlsoOfAJobFileAlreadyGone) {
+    throughWriteNewObjects();
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(level() + "/QfsBatch.bat")));
+    form->Command7_Click();
+    EXPECT_EQ(lvl("data1.bin"), kOld + kEdited);
+    EXPECT_TRUE(hasRun(log(), {"> Deleting qf-created binary...", "> Updating level with recreated binary",
+                               "> Deleting Jobfile...", "> Deleting workfile...", "> Unlocking Next button"}));
 }
 
 TEST_F(LvlSmith, MissingStepPictureOrTextIsClearedReportedAndTheStepGoesOn) {
