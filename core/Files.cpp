@@ -250,6 +250,23 @@ void writeNewFile(const std::string& path, const std::string& bytes, const struc
     }
 }
 
+// A new temporary file beside path holding bytes in full (keep lends its permission bits and
+// times); its name is returned. A writer killed part-way leaves only this name torn.
+std::string writeCompleteTemp(const std::string& path, const std::string& bytes, const struct stat* keep = nullptr) {
+    const std::string dir = folderOf(path);
+    for (int tries = 0;; ++tries) {
+        const std::string temp = joinPath(dir, tempNameFor(fileNameOf(path)));
+        try {
+            writeNewFile(temp, bytes, keep);
+            return temp;
+        } catch (const RunError&) {
+            struct stat taken{};
+            if (tries < 16 && ::lstat(temp.c_str(), &taken) == 0) continue; // the name was taken
+            throw;
+        }
+    }
+}
+
 // Writes bytes to a new temporary file beside the target of path and renames it over the
 // target. tempName "" gives an unpredictable name; a fixed one is removed first. Either way
 // the temporary is made with O_EXCL|O_NOFOLLOW, so nothing planted there is followed.
@@ -486,9 +503,20 @@ int rewriteKeyLines(const std::string& path, const std::string& tempName, size_t
 
 void writeWorkFile(const std::string& path, const std::string& bytes) {
     requireFolderWritable(path);
-    // Whatever stands at the name goes first, a link as the link: nothing is written through it.
-    if (::unlink(path.c_str()) != 0 && errno != ENOENT) throw RunError::fromErrno(errno, path);
-    writeNewFile(path, bytes);
+    struct stat st{};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) throw RunError(err::PathFileAccess);
+    // Written whole under a temporary name and renamed into place only when complete, so a
+    // kill part-way never leaves a torn file under the work file's name (the next run would
+    // take it for an original). The rename replaces whatever stands at the name, a link as the
+    // link: nothing is written through it.
+    const std::string temp = writeCompleteTemp(path, bytes);
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        const int e = errno;
+        ::unlink(temp.c_str());
+        throw RunError::fromErrno(e, path);
+    }
+    syncFolder(folderOf(path));
+    removeStaleTemps(folderOf(path), fileNameOf(path));
 }
 
 void writeWorkLines(const std::string& path, const std::vector<std::string>& lines) {
@@ -529,15 +557,19 @@ std::string keepCopyBeforeReplace(const std::string& path, const std::string& ne
     const std::string bytes = readFile(path);
     if (bytes == newBytes) return "";
     requireFolderWritable(path);
+    // The copy gets its stamped name only once it is complete: a kill part-way never leaves a
+    // torn copy that reads as the earlier original.
+    const std::string temp = writeCompleteTemp(path, bytes, &st);
     const std::string base = path + "." + stamp;
     for (int n = 1;; ++n) {
         const std::string kept = n == 1 ? base : base + "-" + std::to_string(n);
         struct stat taken{};
         if (::lstat(kept.c_str(), &taken) == 0) continue;
         try {
-            writeNewFile(kept, bytes, &st);
+            moveFileNoOverwrite(temp, kept);
         } catch (const RunError&) {
             if (::lstat(kept.c_str(), &taken) == 0 && n < 1000) continue; // taken meanwhile
+            ::unlink(temp.c_str());
             throw;
         }
         syncFolder(folderOf(kept));

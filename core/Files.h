@@ -71,10 +71,12 @@ std::vector<std::string> rewrittenKeyLines(const std::vector<std::string>& lines
 int rewriteKeyLines(const std::string& path, const std::string& tempName, size_t prefixLen,
                     const std::string& key, const std::string& newLine);
 
-// A work file the program makes for itself and removes later: made anew. Whatever stands at
-// the name (a symbolic link too, never followed; a folder is 75) is removed first, then the
-// file is created with O_CREAT|O_EXCL|O_NOFOLLOW (0666 less the umask) and written; a failed
-// write removes it again. A folder without its owner's write bit is refused with 70.
+// A work file the program makes for itself and removes later: made anew. The bytes go whole
+// into a temporary file of the kind writeFileAtomic makes (O_CREAT|O_EXCL|O_NOFOLLOW, 0666
+// less the umask), which is then renamed over whatever stands at the name (a symbolic link is
+// replaced as the link, never followed; a folder is 75 and stays): a writer killed part-way
+// leaves the name as it was, never a torn file under it. A failed write leaves nothing behind.
+// A folder without its owner's write bit is refused with 70.
 void writeWorkFile(const std::string& path, const std::string& bytes);
 void writeWorkLines(const std::string& path, const std::vector<std::string>& lines); // CR LF each
 
@@ -89,8 +91,9 @@ void replaceFileWith(const std::string& from, const std::string& to);
 // Before path is replaced by newBytes: when it is a regular file holding other bytes, copies
 // it to path + "." + stamp (never over anything: "-2", "-3" ... are added to a name taken),
 // keeping its permission bits and times, and returns that path; "" when nothing was kept
-// (missing, not a regular file, the same bytes). Raises when the copy fails: then the caller
-// must not replace.
+// (missing, not a regular file, the same bytes). The copy is written whole under a temporary
+// name first, so a stamped name never holds a torn copy. Raises when the copy fails: then the
+// caller must not replace.
 std::string keepCopyBeforeReplace(const std::string& path, const std::string& newBytes, const std::string& stamp);
 
 void makeDir(const std::string& path);    // raises 75 when it exists, 76 when the parent is missing

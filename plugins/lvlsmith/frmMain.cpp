@@ -471,8 +471,12 @@ void frmMain::Command5_Click() {
     try {
         const std::string bytes = readFile(levelFile("data1.qfs"));
         keepBeforeReplace(bak, bytes);
-        writeFileAtomic(bak, bytes);
+        // The backup is the assistant's own file, made anew like its work files: a link at its
+        // name (a level's archive can carry one to data1.bin) is replaced as the link, and the
+        // file it named stays as it was.
+        writeWorkFile(bak, bytes);
     } catch (const RunError& e) {
+        WriteLog(">> Backup failed: " + e.description() + "(" + IntToText(std::int16_t(e.number())) + ")");
         ShowErrorBox("The work file " + levelFile("data1.qfs") + " could not be backed up: " + e.description(),
                      e.number());
         return;
@@ -514,20 +518,26 @@ void frmMain::Command7_Click() {
     const std::string level = levelFolder();
     const std::string qfs = levelFile("data1.qfs"), bin = levelFile("data1.bin"), joined = levelFile("data1.new"),
                       bak = levelFile("data1.bak");
-    // Nothing is replaced or deleted unless the joined file and the backup are there in full.
+    // Nothing is replaced or deleted unless data1.new is still, byte for byte, the join of
+    // today's data1.qfs and data1.bin, and the backup holds data1.qfs: the editor keeps its
+    // file's size, so a save made after the join is seen only in the bytes.
     try {
         for (const std::string& f : {qfs, bin, joined, bak})
             if (!fileExists(f)) throw RunError(err::FileNotFound, "File not found: " + f);
-        if (fileLength(joined) != fileLength(qfs) + fileLength(bin))
-            throw RunError(err::PathFileAccess, joined + " does not hold data1.qfs and data1.bin in full");
-        if (fileLength(bak) != fileLength(qfs))
-            throw RunError(err::PathFileAccess, bak + " does not hold data1.qfs in full");
+        const std::string work = readFile(qfs);
+        if (readFile(joined) != work + readFile(bin))
+            throw RunError(err::PathFileAccess, joined + " is not the join of today's data1.qfs and data1.bin");
+        if (readFile(bak) != work) throw RunError(err::PathFileAccess, bak + " does not hold today's data1.qfs");
     } catch (const RunError& e) {
         // "Write New Objects" joins data1.qfs and data1.bin: worth pressing again only while
         // both are there (after an update data1.qfs is gone).
         const bool rejoin = fileExists(qfs) && fileExists(bin);
         WriteLog(">> Updating level failed: " + e.description() + "(" + IntToText(std::int16_t(e.number())) + ")");
-        ShowErrorBox(e.description() + (rejoin ? ". Click 'Write New Objects' again." : "."), e.number());
+        // The reason comes last, next to its number.
+        ShowErrorBox(std::string(rejoin ? "The level was not updated. Click 'Write New Objects' again."
+                                        : "The level was not updated.") +
+                         CRLF + e.description(),
+                     e.number());
         return;
     }
     // The rename replaces the editor's data1.bin with the joined file in one step; the work
@@ -541,17 +551,17 @@ void frmMain::Command7_Click() {
     }
     WriteLog("> Deleting qf-created binary...");
     WriteLog("> Updating level with recreated binary");
-    // A work file already gone is passed over; any other failure is logged and passed over.
+    // Each deletion is logged, also of a work file already gone (passed over); any other
+    // failure is logged after it and passed over.
     const auto removeWorkFile = [this](const std::string& path, const char* line) {
+        WriteLog(line);
         try {
             removeFile(path);
         } catch (const RunError& e) {
             if (e.number() != err::FileNotFound)
                 WriteLog(">> " + path + " could not be deleted: " + e.description() + "(" +
                          IntToText(std::int16_t(e.number())) + ")");
-            return;
         }
-        WriteLog(line);
     };
     removeWorkFile(levelFile("qfsbatch.bat"), "> Deleting Jobfile...");
     removeWorkFile(qfs, "> Deleting workfile...");

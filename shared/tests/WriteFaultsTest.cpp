@@ -402,7 +402,11 @@ TEST(WorkFileFaults, EachRuleHoldsUnderItsFaults) {
              const std::string p = f(g, "lvl/data1.qfs");
              EXPECT_EQ(underSizeLimit([&] { writeWorkFile(p, big); }, 1000), err::DiskFull);
          },
-         0, [](GameDir& g) { EXPECT_FALSE(g.exists("lvl/data1.qfs")); }}, // nothing half-written
+         0,
+         [](GameDir& g) { // nothing half-written: the name keeps what it had, no temporary is left
+             EXPECT_EQ(g.read("lvl/data1.qfs"), "the original\r\n");
+             EXPECT_EQ(listFiles(g.file("lvl"), "*.*", true), (std::vector<std::string>{"data1.bin", "data1.new", "data1.qfs"}));
+         }},
         // The rename over a file the user keeps.
         {"rename over a read-only file", [&](GameDir& g) { ::chmod(f(g, "lvl/data1.bin").c_str(), 0444); },
          [&](GameDir& g) { replaceFileWith(f(g, "lvl/data1.new"), f(g, "lvl/data1.bin")); }, err::PermissionDenied,

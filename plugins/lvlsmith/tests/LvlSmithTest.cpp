@@ -30,6 +30,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
+#include <optional>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace kx::lvlsmith {
 namespace {
@@ -183,16 +189,27 @@ TEST_F(LvlSmith, StepsRunTheWholeEditWithTheirLocks) {
     EXPECT_TRUE(form->Option2->isEnabled());
 }
 
-TEST_F(LvlSmith, UpdateAndCleanKeepsTheLevelUnlessTheJoinedFileIsComplete) {
+// "Update and Clean Level" replaces data1.bin only with today's join of data1.qfs and
+// data1.bin: a save in the editor after "Write New Objects" (of the same size, as the editor's
+// files keep theirs) is never lost to the older join. Refused, it says so in the log and in
+// its box, and "Write New Objects" pressed again makes an update that keeps the last save.
+TEST_F(LvlSmith, UpdateReplacesNothingUnlessTheJoinedFileIsStillTodaysJoin) {
+    auto sameSize = [](std::string s) {
+        s[0] = '#';
+        return s;
+    };
     struct Case {
         const char* what;
         std::function<void()> spoil;
     };
     const Case cases[] = {
         {"editor saved again after the join", [&] { editorSaves(kEdited + " and more"); }},
+        {"editor saved again after the join, same size", [&] { editorSaves(sameSize(kEdited)); }},
+        {"work file changed after the join, same size", [&] { game.write("levels/lvl1/data1.qfs", sameSize(kOld)); }},
         {"joined file missing", [&] { QFile::remove(QString::fromStdString(level() + "/data1.new")); }},
         {"joined file cut short", [&] { game.write("levels/lvl1/data1.new", kOld); }},
         {"backup missing", [&] { QFile::remove(QString::fromStdString(level() + "/data1.bak")); }},
+        {"backup changed, same size", [&] { game.write("levels/lvl1/data1.bak", sameSize(kOld)); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -212,7 +229,13 @@ TEST_F(LvlSmith, UpdateAndCleanKeepsTheLevelUnlessTheJoinedFileIsComplete) {
         ASSERT_EQ(fake.boxes.size(), 1u);
         EXPECT_EQ(fake.boxes[0].title, "Error.");
         EXPECT_EQ(fake.boxes[0].style, 48);
-        EXPECT_NE(fake.boxes[0].text.find("Click 'Write New Objects' again."), std::string::npos);
+        const std::string& text = fake.boxes[0].text;
+        EXPECT_EQ(text.rfind("An error occured performing the specified task.\r\n"
+                             "The level was not updated. Click 'Write New Objects' again.\r\n",
+                             0),
+                  0u)
+            << text;
+        EXPECT_EQ(text.find("., "), std::string::npos) << text; // the reason stands next to its number
         EXPECT_EQ(lvl("data1.bin"), bin);
         EXPECT_EQ(lvl("data1.qfs"), qfs);
         EXPECT_EQ(lvl("data1.new"), joined);
@@ -220,6 +243,15 @@ TEST_F(LvlSmith, UpdateAndCleanKeepsTheLevelUnlessTheJoinedFileIsComplete) {
         EXPECT_FALSE(form->Command1->isEnabled());
         ASSERT_EQ(log().size(), before + 1) << "the refusal is logged";
         EXPECT_EQ(log().back().rfind(">> Updating level failed: ", 0), 0u) << log().back();
+
+        // As the box advises: the level then holds the work file and the last save.
+        fake.boxes.clear();
+        form->Command5_Click();
+        form->Command7_Click();
+        ASSERT_EQ(fake.boxes.size(), 1u);
+        EXPECT_EQ(fake.boxes[0].title, "Information.");
+        EXPECT_EQ(lvl("data1.bin"), qfs + bin);
+        EXPECT_TRUE(form->Command1->isEnabled());
     }
 }
 
@@ -427,8 +459,10 @@ TEST(LvlSmithManual, GameDirectoryNotInUtf8StillOpensItsManual) {
     EXPECT_TRUE(test::jsonLines(dialogs).empty()) << test::readOrEmpty(dialogs.toStdString());
 }
 
-// Work files are made anew: a link planted at data1.qfs, data1.new or QfsBatch.bat is replaced
-// by a file of the assistant's own, and the file it named is left as it was.
+// The assistant's own files are made anew: a link planted at data1.qfs, data1.new or
+// QfsBatch.bat is replaced by a file of the assistant's own, and the file it named is left as
+// it was. So is the backup data1.bak linked to the level's data1.bin, as a level's archive can
+// carry it: the editor's save is not overwritten by the backup.
 TEST_F(LvlSmith, WorkFilesAreNeverWrittenThroughALink) {
     const char* names[] = {"data1.qfs", "data1.new", "QfsBatch.bat"};
     for (const char* n : names) {
@@ -436,12 +470,17 @@ TEST_F(LvlSmith, WorkFilesAreNeverWrittenThroughALink) {
         ASSERT_TRUE(QFile::link(QString::fromStdString(game.file(std::string("outside/") + n)),
                                 QString::fromStdString(level() + "/" + n)));
     }
+    ASSERT_EQ(::symlink("data1.bin", (level() + "/data1.bak").c_str()), 0);
     throughWriteNewObjects();
     for (const char* n : names) {
         SCOPED_TRACE(n);
         EXPECT_EQ(game.read(std::string("outside/") + n), "victim");
         EXPECT_FALSE(QFileInfo(QString::fromStdString(level() + "/" + n)).isSymLink());
     }
+    EXPECT_FALSE(QFileInfo(QString::fromStdString(level() + "/data1.bak")).isSymLink());
+    EXPECT_EQ(lvl("data1.bak"), kOld);
+    EXPECT_EQ(lvl("data1.bin"), kEdited);
+    EXPECT_TRUE(form->Command7->isEnabled());
     EXPECT_EQ(lvl("data1.qfs"), kOld);
     EXPECT_EQ(lvl("data1.new"), kOld + kEdited);
     EXPECT_EQ(splitLines(lvl("QfsBatch.bat")), jobFileLines(level()));
@@ -523,6 +562,73 @@ TEST_F(LvlSmith, OldWorkCopyAndBackupAreKeptBeforeTheyAreReplaced) {
     EXPECT_EQ(QDir(QString::fromStdString(level())).entryList({"data1.*.*"}, QDir::Files), QStringList());
 }
 
+// Runs f in a child process that a signal kills in the middle of its first write past limit
+// bytes, as a kill leaves a program: no handler, no clean-up. Gives the signal (0: not killed).
+int killedPartWay(const std::function<void()>& f, rlim_t limit) {
+    const pid_t pid = ::fork();
+    if (pid < 0) return -1;
+    if (pid == 0) {
+        std::signal(SIGXFSZ, SIG_DFL);
+        const rlimit none{0, 0}, size{limit, limit};
+        ::setrlimit(RLIMIT_CORE, &none);
+        ::setrlimit(RLIMIT_FSIZE, &size);
+        try {
+            f();
+        } catch (...) {
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+}
+
+// A run killed in the middle of step 2, then the next run's step 2: a work copy or a kept copy
+// cut short by the kill never carries its name, so it is never kept (nor logged) as the
+// earlier original; a complete earlier work copy still is.
+TEST_F(LvlSmith, AWorkFileTornByAKillIsNeverKeptAsTheEarlierOriginal) {
+    const size_t limit = 100'000;
+    const std::string big(2 * limit, 'B'), bigEarlier(2 * limit, 'E'), earlier = "ORIGINAL of an abandoned run";
+    struct Case {
+        const char* what;
+        std::string bin;
+        std::optional<std::string> earlier; // data1.qfs before the killed run
+    };
+    const Case cases[] = {
+        {"killed while data1.bin is copied", big, std::nullopt},
+        {"killed while data1.bin is copied over an earlier work copy", big, earlier},
+        {"killed while the earlier work copy is kept", kOld, bigEarlier},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(QString::fromStdString(level())).removeRecursively();
+        game.write("korvex.wfd/logs/plg_lvlsmith.log", "");
+        game.write("levels/lvl1/data1.bin", c.bin);
+        if (c.earlier) game.write("levels/lvl1/data1.qfs", *c.earlier);
+        auto run = [&] {
+            game.write("levels/lvl1/world.dat", "w");
+            form = std::make_unique<frmMain>(game.path());
+            ASSERT_TRUE(form->Form_Load());
+            form->Dir1->setPath(level());
+            form->Command1_Click();
+            form->Command1_Click();
+        };
+        ASSERT_EQ(killedPartWay(run, limit), SIGXFSZ);
+        run();
+        // (Compared whole, but not printed: the files are large.)
+        ASSERT_EQ(form->CurrentStep, 2);
+        EXPECT_TRUE(lvl("data1.qfs") == c.bin);
+        const QStringList kept = QDir(QString::fromStdString(level())).entryList({"data1.qfs.*"}, QDir::Files);
+        EXPECT_EQ(kept.isEmpty(), !c.earlier) << kept.join(' ').toStdString();
+        for (const QString& k : kept)
+            EXPECT_TRUE(lvl(k.toStdString()) == c.earlier.value_or("")) << k.toStdString() << " is torn";
+        const std::string keptLine = ">> Kept the earlier data1.qfs as ";
+        for (const auto& line : log())
+            if (line.rfind(keptLine, 0) == 0)
+                EXPECT_TRUE(readFile(line.substr(keptLine.size())) == c.earlier.value_or("")) << line << " is torn";
+    }
+}
+
 TEST_F(LvlSmith, SecondUpdateGivesNoAdviceThatCannotWork) {
     throughWriteNewObjects();
     form->Command7_Click();
@@ -530,12 +636,25 @@ TEST_F(LvlSmith, SecondUpdateGivesNoAdviceThatCannotWork) {
     form->Command7_Click();
     ASSERT_EQ(fake.boxes.size(), 1u);
     EXPECT_EQ(fake.boxes[0].title, "Error.");
-    EXPECT_EQ(fake.boxes[0].text.find("Write New Objects"), std::string::npos) << fake.boxes[0].text;
-    // That advice would fail: the work file it joins is gone once the level is updated.
+    EXPECT_EQ(fake.boxes[0].text, "An error occured performing the specified task.\r\nThe level was not updated.\r\n"
+                                  "File not found: " + level() + "/data1.qfs, 53");
+    // That advice would fail: the work file it joins is gone once the level is updated. The
+    // failed backup is logged.
     fake.boxes.clear();
     form->Command5_Click();
     ASSERT_EQ(fake.boxes.size(), 1u);
     EXPECT_NE(fake.boxes[0].text.find(", 53"), std::string::npos);
+    EXPECT_EQ(log().back(), ">> Backup failed: File not found(53)");
+}
+
+// Every deletion of the update is in the log, also of a job file that is already gone.
+TEST_F(LvlSmith, UpdateLogsEachDeletionAlsoOfAJobFileAlreadyGone) {
+    throughWriteNewObjects();
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(level() + "/QfsBatch.bat")));
+    form->Command7_Click();
+    EXPECT_EQ(lvl("data1.bin"), kOld + kEdited);
+    EXPECT_TRUE(hasRun(log(), {"> Deleting qf-created binary...", "> Updating level with recreated binary",
+                               "> Deleting Jobfile...", "> Deleting workfile...", "> Unlocking Next button"}));
 }
 
 TEST_F(LvlSmith, MissingStepPictureOrTextIsClearedReportedAndTheStepGoesOn) {
