@@ -380,6 +380,28 @@ bool fileExists(const std::string& path) {
     return statOk(path, st) && S_ISREG(st.st_mode);
 }
 
+std::string programFile(const std::string& path) {
+    if (fileExists(path)) return path;
+    // Only "/" separates here: the path is built already, a "\" in it is part of a name.
+    const auto slash = path.find_last_of('/');
+    const std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const auto regularNamed = [&](const std::string& wanted) -> std::string {
+        if (wanted.empty() || wanted == "." || wanted == "..") return "";
+        if (fileExists(dir + wanted)) return dir + wanted;
+        auto names = entries(dir.empty() ? "." : dir);
+        std::sort(names.begin(), names.end(), lessNoCase);
+        const std::string low = lcase(wanted);
+        for (const auto& n : names)
+            if (lcase(n) == low && fileExists(dir + n)) return dir + n;
+        return "";
+    };
+    if (std::string found = regularNamed(name); !found.empty()) return found;
+    if (name.size() > 4 && lcase(name.substr(name.size() - 4)) == ".exe")
+        return regularNamed(name.substr(0, name.size() - 4));
+    return "";
+}
+
 bool dirExists(const std::string& path) {
     struct stat st{};
     return statOk(path, st) && S_ISDIR(st.st_mode);

@@ -25,6 +25,11 @@ std::string parentDir(const std::string& path);
 std::string fileNameOf(const std::string& path);
 
 bool fileExists(const std::string& path); // a regular file
+// The file a program path names, as every start finds it: the path itself when it is a
+// regular file, else its last component matched ignoring case (an exact match wins, else the
+// first in name order); for a missing "x.exe" then the file "x" beside it, matched the same
+// way. "" when none is there. The folders on the way are taken as given.
+std::string programFile(const std::string& path);
 bool dirExists(const std::string& path);
 long long fileLength(const std::string& path); // raises 53 when missing
 

@@ -52,6 +52,35 @@ TEST(Paths, ResolveSpellingsToOneFolder) {
     EXPECT_EQ(parentDir("/a"), "/");
 }
 
+// The file a start finds for a program path: its name ignoring case, and for a missing
+// "x.exe" the file "x" in any case of letters; never a folder.
+TEST(Paths, ProgramFilesAreFoundIgnoringCaseWithOrWithoutExe) {
+    GameDir g;
+    g.write("modules/mod_dresser", "");
+    g.write("modules/Game.exe", "");
+    g.write("modules/run", "");
+    g.write("modules/RUN", "");
+    g.write("modules/mod_docklet.exe/keep", ""); // a folder of that name
+    g.write("modules/MOD_DOCKLET", "");
+    const std::string m = g.file("modules/");
+    const struct {
+        std::string asked, found;
+    } cases[] = {
+        {"mod_dresser", "mod_dresser"},
+        {"mod_dresser.exe", "mod_dresser"},
+        {"MOD_DRESSER.EXE", "mod_dresser"},
+        {"Mod_Dresser", "mod_dresser"},
+        {"game.exe", "Game.exe"},
+        {"RUN.exe", "RUN"},          // an exact match wins
+        {"rUn", "RUN"},              // else the first in name order
+        {"mod_docklet.exe", "MOD_DOCKLET"},
+        {"mod_tidyup.exe", ""},
+        {".exe", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(programFile(m + c.asked), c.found.empty() ? "" : m + c.found) << c.asked;
+}
+
 TEST(Files, AtomicWriteReplacesWholeOrNothing) {
     GameDir g;
     const std::string p = g.file("korvex.wfd/config/x.ini");
