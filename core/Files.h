@@ -31,6 +31,11 @@ bool fileExists(const std::string& path); // a regular file
 // way. "" when none is there. The folders on the way are taken as given.
 std::string programFile(const std::string& path);
 bool dirExists(const std::string& path);
+// true when path itself is a symbolic link, whatever it names.
+bool isSymbolicLink(const std::string& path);
+// The regular file path names once every symbolic link on the way is followed, as an absolute
+// path without links; "" when it names none (missing, a dangling link, a folder, a loop).
+std::string realFile(const std::string& path);
 long long fileLength(const std::string& path); // raises 53 when missing
 
 // Whole reads of regular files only: a folder, pipe or device in the file's place is 75 at
@@ -101,7 +106,9 @@ std::string keepCopyBeforeReplace(const std::string& path, const std::string& ne
 void makeDir(const std::string& path);    // raises 75 when it exists, 76 when the parent is missing
 void removeDir(const std::string& path);  // an empty folder; raises as errno gives
 void removeFile(const std::string& path); // raises 53 when missing
-// Copies without overwriting: raises 75 when to exists (its case is not resolved).
+// Copies the file from names (a symbolic link is followed) without overwriting: raises 75
+// when to exists (its case is not resolved). The copy keeps the permission bits and the
+// modification time of the file it copied.
 void copyFileNoOverwrite(const std::string& from, const std::string& to);
 // Moves without overwriting: a new name for the same file on the same disk (nothing copied;
 // a symbolic link is moved as the link, never the file it names), else a copy that keeps the
