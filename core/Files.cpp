@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 #include <ctime>
@@ -133,10 +134,11 @@ bool existingTarget(const std::string& path, struct stat& st) {
 
 // Opens a regular file for reading without waiting: a pipe or device opens at once with
 // O_NONBLOCK and is then refused.
-int openRegular(const std::string& path) {
+int openRegular(const std::string& path, struct stat* opened = nullptr) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) throw RunError::fromErrno(errno, path);
-    struct stat st{};
+    struct stat own{};
+    struct stat& st = opened ? *opened : own;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         throw RunError(err::PathFileAccess);
@@ -397,6 +399,41 @@ bool fileExists(const std::string& path) {
     return statOk(path, st) && S_ISREG(st.st_mode);
 }
 
+std::string programFile(const std::string& path) {
+    if (fileExists(path)) return path;
+    // Only "/" separates here: the path is built already, a "\" in it is part of a name.
+    const auto slash = path.find_last_of('/');
+    const std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const auto regularNamed = [&](const std::string& wanted) -> std::string {
+        if (wanted.empty() || wanted == "." || wanted == "..") return "";
+        if (fileExists(dir + wanted)) return dir + wanted;
+        auto names = entries(dir.empty() ? "." : dir);
+        std::sort(names.begin(), names.end(), lessNoCase);
+        const std::string low = lcase(wanted);
+        for (const auto& n : names)
+            if (lcase(n) == low && fileExists(dir + n)) return dir + n;
+        return "";
+    };
+    if (std::string found = regularNamed(name); !found.empty()) return found;
+    if (name.size() > 4 && lcase(name.substr(name.size() - 4)) == ".exe")
+        return regularNamed(name.substr(0, name.size() - 4));
+    return "";
+}
+
+bool isSymbolicLink(const std::string& path) {
+    struct stat st{};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+std::string realFile(const std::string& path) {
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (!real) return "";
+    const std::string out = real;
+    std::free(real);
+    return fileExists(out) ? out : "";
+}
+
 bool dirExists(const std::string& path) {
     struct stat st{};
     return statOk(path, st) && S_ISDIR(st.st_mode);
@@ -408,8 +445,11 @@ long long fileLength(const std::string& path) {
     return static_cast<long long>(st.st_size);
 }
 
-std::string readFile(const std::string& path) {
-    const int fd = openRegular(path);
+namespace {
+// The bytes of a regular file; opened (when given) receives what the open file is (its bits
+// and times), so a copy keeps those of exactly the file it read.
+std::string readRegular(const std::string& path, struct stat* opened = nullptr) {
+    const int fd = openRegular(path, opened);
     std::string out;
     char buf[65536];
     while (true) {
@@ -426,6 +466,9 @@ std::string readFile(const std::string& path) {
     ::close(fd);
     return out;
 }
+} // namespace
+
+std::string readFile(const std::string& path) { return readRegular(path); }
 
 std::vector<std::string> readLines(const std::string& path) { return splitLines(readFile(path)); }
 
@@ -593,11 +636,12 @@ void removeFile(const std::string& path) {
 }
 
 void copyFileNoOverwrite(const std::string& from, const std::string& to) {
-    const std::string bytes = readFile(from);
+    struct stat source{};
+    const std::string bytes = readRegular(from, &source);
     struct stat st{};
     if (::lstat(to.c_str(), &st) == 0) throw RunError(err::PathFileAccess);
     requireFolderWritable(to);
-    writeNewFile(to, bytes);
+    writeNewFile(to, bytes, &source);
 }
 
 void moveFileNoOverwrite(const std::string& from, const std::string& to, bool* arrived) {

@@ -25,7 +25,17 @@ std::string parentDir(const std::string& path);
 std::string fileNameOf(const std::string& path);
 
 bool fileExists(const std::string& path); // a regular file
+// The file a program path names, as every start finds it: the path itself when it is a
+// regular file, else its last component matched ignoring case (an exact match wins, else the
+// first in name order); for a missing "x.exe" then the file "x" beside it, matched the same
+// way. "" when none is there. The folders on the way are taken as given.
+std::string programFile(const std::string& path);
 bool dirExists(const std::string& path);
+// true when path itself is a symbolic link, whatever it names.
+bool isSymbolicLink(const std::string& path);
+// The regular file path names once every symbolic link on the way is followed, as an absolute
+// path without links; "" when it names none (missing, a dangling link, a folder, a loop).
+std::string realFile(const std::string& path);
 long long fileLength(const std::string& path); // raises 53 when missing
 
 // Whole reads of regular files only: a folder, pipe or device in the file's place is 75 at
@@ -99,7 +109,9 @@ std::string keepCopyBeforeReplace(const std::string& path, const std::string& ne
 void makeDir(const std::string& path);    // raises 75 when it exists, 76 when the parent is missing
 void removeDir(const std::string& path);  // an empty folder; raises as errno gives
 void removeFile(const std::string& path); // raises 53 when missing
-// Copies without overwriting: raises 75 when to exists (its case is not resolved).
+// Copies the file from names (a symbolic link is followed) without overwriting: raises 75
+// when to exists (its case is not resolved). The copy keeps the permission bits and the
+// modification time of the file it copied.
 void copyFileNoOverwrite(const std::string& from, const std::string& to);
 // Moves without overwriting: a new name for the same file on the same disk (nothing copied;
 // a symbolic link is moved as the link, never the file it names), else a copy that keeps the

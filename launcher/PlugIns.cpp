@@ -91,7 +91,7 @@ void runPlugIn(const std::string& fileName, bool logged) {
         }
 
         log(">> Shelling ExecFile.");
-        const PlugInStart start = plugInStart(v.execDir, v.approot + v.appfile, v.workDirectory, s.korvexDir);
+        const PlugInStart start = plugInStart(v.execDir, v.approot, v.appfile, v.workDirectory);
         platform().startProcess(start.program, start.args, "", win::NormalFocus);
     } catch (const RunError&) {
         log(">> Shelling ExecFile Failed.");
@@ -109,39 +109,55 @@ void runPlugIn(const std::string& fileName, bool logged) {
 
 } // namespace
 
-PlugInStart plugInStart(const std::string& execDir, const std::string& rest, const std::string& workDirectory,
-                        const std::string& gameDir) {
-    const std::string text = execDir + rest + " " + workDirectory;
-    // A text that starts with the game directory names something inside it: a shorter prefix
-    // ("/x/g" of the game directory "/x/g 4") would be a program outside, run by accident.
-    const size_t shortest =
-        !gameDir.empty() && text.compare(0, gameDir.size(), gameDir) == 0 ? gameDir.size() + 1 : 1;
+PlugInStart plugInStart(const std::string& execDir, const std::string& approot, const std::string& appfile,
+                        const std::string& workDirectory) {
+    const std::string root = execDir + approot;
+    const std::string text = root + appfile + " " + workDirectory;
+    const auto separator = [](char c) { return c == '/' || c == '\\'; };
+    // The plug-in's program lies inside its own root folder: a prefix that ends before that
+    // folder, or climbs out of it by "..", names a file above or beside it ("/x/g" for the
+    // root "/x/g 4/tools/", "my" for "my tools/"), which is never the plug-in's own.
+    const auto inside = [&](size_t length) {
+        if (length <= root.size()) return false;
+        if (!root.empty() && !separator(root.back()) && !separator(text[root.size()])) return false;
+        int depth = 0;
+        std::string name;
+        const auto step = [&] {
+            if (name == "..") --depth;
+            else if (!name.empty() && name != ".") ++depth;
+            name.clear();
+            return depth >= 0;
+        };
+        for (size_t i = root.size(); i < length; ++i) {
+            if (!separator(text[i])) {
+                name += text[i];
+            } else if (!step()) {
+                return false;
+            }
+        }
+        return step() && depth > 0;
+    };
     // The part after the base directory is data: "\" separates, case is ignored.
     const auto resolved = [&](const std::string& prefix) {
         if (!execDir.empty() && prefix.size() >= execDir.size())
             return resolvePath(execDir, prefix.substr(execDir.size()));
         return resolvePath(prefix);
     };
-    // The file a prefix names: itself, or for a missing "x.exe" the file "x" (found ignoring
-    // case too, so "lvlsmith.exe" finds "LVLSMITH"); "" when there is none.
-    const auto program = [&](size_t length) -> std::string {
-        const std::string prefix = text.substr(0, length);
-        if (const std::string p = resolved(prefix); fileExists(p)) return p;
-        if (length > 4 && lcase(prefix.substr(length - 4)) == ".exe")
-            if (const std::string p = resolved(prefix.substr(0, length - 4)); fileExists(p)) return p;
-        return "";
-    };
-    const auto split = [&](size_t length, std::string path) {
-        PlugInStart start{std::move(path), {}};
+    for (size_t length = text.size(); length > 0; --length) {
+        if (length < text.size() && text[length] != ' ') continue;
+        if (!inside(length)) continue;
+        // The file a prefix names, found as every start finds it ("lvlsmith.exe" finds
+        // "LVLSMITH").
+        std::string program = programFile(resolved(text.substr(0, length)));
+        if (program.empty()) continue;
+        // A file found below the current folder is started from there, never looked up on PATH.
+        if (program.find('/') == std::string::npos) program = "./" + program;
+        PlugInStart start{std::move(program), {}};
         if (length + 1 < text.size()) start.args.push_back(text.substr(length + 1));
         return start;
-    };
-    for (size_t length = text.size(); length >= shortest; --length) {
-        if (length < text.size() && text[length] != ' ') continue;
-        if (std::string p = program(length); !p.empty()) return split(length, std::move(p));
     }
-    const size_t length = (execDir + rest).size();
-    return split(length, resolved(text.substr(0, length)));
+    // A missing program is the plug-in's failure; nothing else is started in its place.
+    throw RunError(err::FileNotFound);
 }
 
 bool fillPlugInMenu(PlugInFill form) {

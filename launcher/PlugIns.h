@@ -22,17 +22,17 @@ void execPlugIn(const std::string& fileName);
 // Runs the plug-in of a menu item: the file the item was made from.
 void runPlugInItem(int index);
 
-// What starts for the plug-in command text execDir & rest & " " & workDirectory: the longest
-// prefix of the text that names an existing regular file is the program (a missing "x.exe"
-// names "x"), the rest after its blank one argument (none when empty). The part after execDir
-// is resolved ignoring case, with "\" as a separator. Without such a prefix the program is
-// execDir & rest, which then fails to start. When the text starts with gameDir, only prefixes
-// longer than gameDir count.
+// What starts for the plug-in command text execDir & approot & appfile & " " & workDirectory:
+// the longest prefix of the text that names an existing regular file inside the plug-in's root
+// folder (execDir & approot) is the program (a missing "x.exe" names "x"), the rest after its
+// blank one argument (none when empty). The part after execDir is resolved ignoring case, with
+// "\" as a separator. A prefix that ends before the root folder, or leaves it by "..", never
+// counts, in any case of letters; with no such prefix it raises run error 53.
 struct PlugInStart {
     std::string program;
     std::vector<std::string> args;
 };
-PlugInStart plugInStart(const std::string& execDir, const std::string& rest, const std::string& workDirectory,
-                        const std::string& gameDir);
+PlugInStart plugInStart(const std::string& execDir, const std::string& approot, const std::string& appfile,
+                        const std::string& workDirectory);
 
 } // namespace kx::launcher

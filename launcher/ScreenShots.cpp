@@ -10,6 +10,8 @@
 
 #include <QDateTime>
 
+#include <map>
+
 namespace kx::launcher {
 
 namespace {
@@ -64,15 +66,33 @@ std::string backUpScreenShots(bool report) {
             writeLog(">> No Files available to back up.");
             return "No Files available to back up.";
         }
+        // Where each picture lies before anything moves: a link may name another screenshot
+        // that this backup moves before the link's turn comes.
+        std::vector<std::string> shown;
+        for (const auto& name : names) shown.push_back(realFile(joinPath(s.gameDir, name)));
+        std::map<std::string, std::string> movedTo; // a picture's old place -> its place in the backup
         for (size_t i = 0; i < names.size(); ++i) {
             const std::string source = joinPath(s.gameDir, names[i]);
             const std::string copy = joinPath(target, names[i]);
-            // The copy and the delete of the source in one: the source goes only once the
-            // copy exists in full, and a name taken already is refused, never replaced. A link
-            // is moved as the link; a copy to another disk keeps the time and the bits.
             bool arrived = false;
             try {
-                moveFileNoOverwrite(source, copy, &arrived);
+                if (isSymbolicLink(source)) {
+                    // A link would name nothing in the backup (a relative one), or a picture
+                    // that moves away (one to another screenshot): the backup gets the picture
+                    // itself, with its bits and time, and only the link leaves the game
+                    // directory; the file it names stays as it was, with no second name.
+                    std::string picture = shown[i].empty() ? source : shown[i];
+                    if (const auto moved = movedTo.find(picture); moved != movedTo.end()) picture = moved->second;
+                    copyFileNoOverwrite(picture, copy);
+                    arrived = true;
+                    removeFile(source);
+                } else {
+                    // The copy and the delete of the source in one: the source goes only once
+                    // the copy exists in full, and a name taken already is refused, never
+                    // replaced. A copy to another disk keeps the time and the bits.
+                    moveFileNoOverwrite(source, copy, &arrived);
+                    if (!shown[i].empty()) movedTo[shown[i]] = copy;
+                }
             } catch (const RunError&) {
                 // The copy is there although its source could not be deleted: the log says so
                 // before the failure is shown.

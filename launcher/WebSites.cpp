@@ -5,6 +5,7 @@
 #include "Launcher.h"
 
 #include "core/Files.h"
+#include "core/RunError.h"
 #include "core/Text.h"
 #include "platform/Platform.h"
 #include "shared/Ui.h"
@@ -36,8 +37,10 @@ std::optional<std::string> webSiteURL(const std::vector<std::string>& lines, con
     for (size_t i = 0; i < lines.size(); ++i) {
         const auto d = descriptorOf(lines[i]);
         if (!d || *d != siteDescriptor) continue;
-        // The next line is the URL and is not looked at as a descriptor itself.
-        url = i + 1 < lines.size() ? std::optional<std::string>(lines[i + 1]) : std::nullopt;
+        // The next line is the URL and is not looked at as a descriptor itself. A descriptor on
+        // the file's last line has none: the look-up reads past the end, and says so.
+        if (i + 1 >= lines.size()) throw RunError(err::InputPastEnd);
+        url = lines[i + 1];
         ++i;
     }
     return url;

@@ -12,15 +12,15 @@ namespace kx::launcher {
 // run error to the caller (the loader's error path).
 void loadWebSites(int progress);
 // Opens the URL of the site with this descriptor through StartURL and gives its result; a site
-// without an address (none found) opens the empty address, which opens nothing. Raises the
-// file's run error.
+// no longer in the file opens the empty address, which opens nothing. Raises the file's run
+// error, and 62 for a descriptor on the file's last line, which has no address after it.
 int retreiveWebSiteURL(const std::string& siteDescriptor);
 
 // The descriptors in file order: each line that begins with "[", less its first and last
 // character ("[News" gives "New"). The line "[" alone names no site and is skipped.
 std::vector<std::string> webSiteDescriptors(const std::vector<std::string>& lines);
 // The line after the last descriptor line equal to siteDescriptor (case-sensitive); none when
-// no line matches or the last match is the file's last line.
+// no line matches. A match on the file's last line raises 62 "Input past end of file".
 std::optional<std::string> webSiteURL(const std::vector<std::string>& lines, const std::string& siteDescriptor);
 
 } // namespace kx::launcher

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Files.h"
 #include "core/RunError.h"
 
 #include <QCoreApplication>
@@ -35,11 +36,6 @@ const char* hiveName(Hive h) {
     case Hive::Users: return "HKEY_USERS";
     }
     return "";
-}
-
-bool isRegularFile(const std::string& p) {
-    struct stat st{};
-    return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 } // namespace
@@ -83,11 +79,8 @@ void FakePlatform::startProcess(const std::string& program, const std::vector<st
     auto holdsNul = [](const std::string& s) { return s.find('\0') != std::string::npos; };
     if (holdsNul(program) || holdsNul(workDir) || std::any_of(args.begin(), args.end(), holdsNul))
         throw RunError(err::BadFileName);
-    if (checkProgramExists && !isRegularFile(program)) {
-        // Mirrors the real start: a missing "x.exe" falls back to "x".
-        const bool exe = program.size() > 4 && lower(program.substr(program.size() - 4)) == ".exe";
-        if (!(exe && isRegularFile(program.substr(0, program.size() - 4)))) throw RunError(err::FileNotFound);
-    }
+    // Finds the program as the real start does: its name ignoring case, a missing "x.exe" as "x".
+    if (checkProgramExists && programFile(program).empty()) throw RunError(err::FileNotFound);
     starts.push_back({program, args, workDir, windowStyle});
 }
 

@@ -62,19 +62,12 @@ std::string absolute(const std::string& p) { return p.empty() || p[0] == '/' ? p
 // The file that a program text names: a path (relative to our current directory) or a bare
 // name, looked for in our current directory first when fromHere (as the target platform's
 // starts do; the programs' own tests see the same through FakePlatform), then on PATH.
+// A path's file is found by the suite's one rule (programFile): its name ignoring case, and
 // "x.exe" that does not exist falls back to "x". "" when neither exists.
 std::string locate(const std::string& program, bool fromHere) {
     if (program.empty()) return "";
-    auto pick = [](const std::string& p) -> std::string {
-        if (isRegular(p)) return p;
-        if (endsWithExe(p)) {
-            const std::string bare = p.substr(0, p.size() - 4);
-            if (isRegular(bare)) return bare;
-        }
-        return "";
-    };
     if (program.find('/') != std::string::npos || fromHere) {
-        const std::string here = pick(absolute(program));
+        const std::string here = programFile(absolute(program));
         if (!here.empty() || program.find('/') != std::string::npos) return here;
     }
     const char* pathEnv = std::getenv("PATH");

@@ -55,8 +55,9 @@ QString cutText(const QString& text, qsizetype n) {
 QVariant bytesData(const std::string& bytes) { return QByteArray(bytes.data(), qsizetype(bytes.size())); }
 
 // What an entry shows of its bytes: cut as a shown label is, since a list or a combo box lays
-// out every entry whole to size itself (a 10 MB entry held the window for seconds).
-QString entryShown(const std::string& bytes) { return cutText(toUi(bytes), kShownLabel); }
+// out every entry whole to size itself (a 10 MB entry held the window for seconds); a tab shows
+// as a blank, as in a menu, not as a wide tab stop.
+QString entryShown(const std::string& bytes) { return cutText(toUi(bytes), kShownLabel).replace('\t', ' '); }
 
 // The kept bytes while the entry still shows them, else the shown text as Windows-1252.
 std::string entryBytes(const QVariant& kept, const QString& shown) {

@@ -52,6 +52,35 @@ TEST(Paths, ResolveSpellingsToOneFolder) {
     EXPECT_EQ(parentDir("/a"), "/");
 }
 
+// The file a start finds for a program path: its name ignoring case, and for a missing
+// "x.exe" the file "x" in any case of letters; never a folder.
+TEST(Paths, ProgramFilesAreFoundIgnoringCaseWithOrWithoutExe) {
+    GameDir g;
+    g.write("modules/mod_dresser", "");
+    g.write("modules/Game.exe", "");
+    g.write("modules/run", "");
+    g.write("modules/RUN", "");
+    g.write("modules/mod_docklet.exe/keep", ""); // a folder of that name
+    g.write("modules/MOD_DOCKLET", "");
+    const std::string m = g.file("modules/");
+    const struct {
+        std::string asked, found;
+    } cases[] = {
+        {"mod_dresser", "mod_dresser"},
+        {"mod_dresser.exe", "mod_dresser"},
+        {"MOD_DRESSER.EXE", "mod_dresser"},
+        {"Mod_Dresser", "mod_dresser"},
+        {"game.exe", "Game.exe"},
+        {"RUN.exe", "RUN"},          // an exact match wins
+        {"rUn", "RUN"},              // else the first in name order
+        {"mod_docklet.exe", "MOD_DOCKLET"},
+        {"mod_tidyup.exe", ""},
+        {".exe", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(programFile(m + c.asked), c.found.empty() ? "" : m + c.found) << c.asked;
+}
+
 TEST(Files, AtomicWriteReplacesWholeOrNothing) {
     GameDir g;
     const std::string p = g.file("korvex.wfd/config/x.ini");
@@ -147,6 +176,18 @@ TEST(Files, CopyNeverOverwritesAndMakeDirReports) {
     EXPECT_EQ(g.read("b.tga"), "B");
     copyFileNoOverwrite(g.file("a.tga"), g.file("c.tga"));
     EXPECT_EQ(g.read("c.tga"), "A");
+    // Through a link: a file of its own with the bits and time of the file the link names.
+    ::chmod(g.file("a.tga").c_str(), 0604);
+    const struct timespec t[2] = {{1000000000, 0}, {1000000000, 0}};
+    ::utimensat(AT_FDCWD, g.file("a.tga").c_str(), t, 0);
+    ASSERT_EQ(::symlink("a.tga", g.file("link.tga").c_str()), 0);
+    copyFileNoOverwrite(g.file("link.tga"), g.file("d.tga"));
+    struct stat st{};
+    ASSERT_EQ(::lstat(g.file("d.tga").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0604u);
+    EXPECT_EQ(st.st_mtime, 1000000000);
+    EXPECT_EQ(g.read("d.tga"), "A");
     EXPECT_EQ(errorOf([&] { makeDir(g.file("korvex.wfd")); }), 75);
     EXPECT_EQ(errorOf([&] { makeDir(g.file("none/sub")); }), 76);
     EXPECT_EQ(errorOf([&] { removeFile(g.file("none.txt")); }), 53);

@@ -205,6 +205,33 @@ TEST_F(LauncherEndToEnd, AutoexecRunsAPlugInThatStartsItsProgram) {
     p.waitForFinished(10000);
 }
 
+// A module key in the autoexec script in any case of letters starts that module, as every
+// other name of the suite is found; a key that names no module still gives the box.
+TEST_F(LauncherEndToEnd, AutoexecFindsModulesIgnoringCase) {
+    kx::writeConfig(game, kx::ConfigValues{});
+    fs::copy_file(game + "/Game.exe", game + "/korvex.wfd/modules/mod_dresser", fs::copy_options::overwrite_existing);
+    kx::writeLinesAtomic(kx::resolvePath(game, "korvex.wfd/config/autoexec.ini"),
+                         {"execmodule=DRESSER", "execmodule=nosuchmodule"});
+
+    QProcess p;
+    start(p);
+    const bool loaded = waitFor([&] { return logHas("Status: Loading finished. Starting MainApplication."); }, 30000);
+    EXPECT_TRUE(loaded) << "log:\n" << kx::joinLines(log());
+    EXPECT_TRUE(waitFor([&] { return !startsOf("mod_dresser").empty(); }, 10000));
+    EXPECT_THAT(startsOf("mod_dresser"), ElementsAreArray({std::vector<std::string>{game}}));
+    const auto l = log();
+    const auto at = std::find(l.begin(), l.end(), ">> $ModuleName == DRESSER");
+    ASSERT_LT(at + 1, l.end());
+    EXPECT_EQ(at[1], ">> Executed.");
+
+    const auto boxes = jsonLines(dialogs);
+    ASSERT_EQ(boxes.size(), 1u) << readOrEmpty(dialogs);
+    EXPECT_EQ(boxes[0]["title"].toString(), "An Error occured");
+
+    p.kill();
+    p.waitForFinished(10000);
+}
+
 // The installed data tree, loaded in this process so that the menus can be looked at: the
 // shipped sites are listed, and nothing on the way shows a box.
 TEST_F(LauncherEndToEnd, InstalledSitesFillTheMenu) {

@@ -5,14 +5,19 @@
 #include "Launcher.h"
 #include "PlugIns.h"
 
+#include "core/RunError.h"
 #include "core/Text.h"
 #include "shared/Ui.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 
 #include <gmock/gmock.h>
+
+#include <unistd.h>
 
 using namespace kx;
 using namespace kx::launcher;
@@ -348,49 +353,81 @@ TEST(PlugInStartTest, LongestPrefixThatNamesAFileWins) {
     g.touchProgram("tools/run x");
     const std::string D = g.path();
     // "run x" exists too: the longer prefix is the program, the rest one argument.
-    auto s = plugInStart(D, "\\tools\\run", "x y", D);
+    auto s = plugInStart(D, "\\tools\\", "run", "x y");
     EXPECT_EQ(s.program, D + "/tools/run x");
     EXPECT_EQ(s.args, std::vector<std::string>{"y"});
-    s = plugInStart(D, "\\tools\\run", "z  y", D);
+    s = plugInStart(D, "\\tools\\", "run", "z  y");
     EXPECT_EQ(s.program, D + "/tools/run");
     EXPECT_EQ(s.args, std::vector<std::string>{"z  y"});
-    // No prefix names a file: the program part, which then fails to start.
-    s = plugInStart(D, "\\tools\\gone", D, D);
-    EXPECT_EQ(s.program, D + "/tools/gone");
-    EXPECT_EQ(s.args, std::vector<std::string>{D});
-}
-
-// The game directory "/x/g 4" beside a program "/x/g": the text of a missing plug-in program
-// starts with "/x/g", which must not run "/x/g" with "4/..." as its argument.
-TEST(PlugInStartTest, PrefixesInsideTheGameDirectoryDoNotCount) {
-    kx::test::GameDir g("g 4");
-    g.touchProgram("../g");
-    const std::string D = g.path();
-    for (const std::string& work : {std::string(), D}) {
-        SCOPED_TRACE(work.empty() ? "no work directory" : "work directory");
-        const auto s = plugInStart(D, "\\tools\\gone.exe", work, D);
-        EXPECT_EQ(s.program, D + "/tools/gone.exe");
+    // No prefix names a file: nothing to start.
+    try {
+        plugInStart(D, "\\tools\\", "gone", D);
+        ADD_FAILURE() << "started something";
+    } catch (const RunError& e) {
+        EXPECT_EQ(e.number(), err::FileNotFound);
     }
-    // A root that names the game directory itself in another way counts the same.
-    auto s = plugInStart("", D + "/tools/gone", D, D);
-    EXPECT_EQ(s.program, D + "/tools/gone");
-    EXPECT_EQ(s.args, std::vector<std::string>{D});
 }
 
-TEST(PlugInRunTest, MissingProgramBesideAShorterNameFails) {
-    kx::test::GameDir g("g 4");
-    g.touchProgram("../g");
+// Real executable namesakes above and beside a plug-in's root folder, whose own program is
+// missing: none of them is started, whatever the case of the letters; the failure box shows.
+// Once the program is in its root, the same description starts it.
+TEST(PlugInRunTest, AFileAboveOrBesideTheRootIsNeverStarted) {
+    kx::test::GameDir g("Gg 4");
+    const std::string D = g.path();
+    g.touchProgram("../Gg");          // the game directory's shorter namesake
+    g.touchProgram("../Ab");          // beside a root outside the game directory
+    g.touchProgram("my");             // beside the root "my tools"
+    g.touchProgram("toolsnothing");   // beside the root "tools" without its closing "\"
+    g.write("tools/readme.txt", "");  // a root folder that exists, so ".." leads out of it
+    struct Case {
+        std::string name;
+        std::vector<std::string> lines;
+        std::string own; // where the plug-in's own program lies, below the game directory's parent
+    };
+    const std::vector<Case> cases = {
+        {"root naming the game directory", {"usesqfd=false", "approot=" + D + "/tools/", "appfile=nothing.exe"},
+         "Gg 4/tools/nothing"},
+        {"root outside the game directory", {"usesqfd=false", "approot=" + g.root() + "/Ab cd/", "appfile=nothing.exe"},
+         "Ab cd/nothing"},
+        {"root inside the game directory", {"usesqfd=true", "approot=\\my tools\\", "appfile=nothing.exe"},
+         "Gg 4/my tools/nothing"},
+        {"relative root", {"usesqfd=false", "approot=my tools\\", "appfile=nothing.exe"}, "Gg 4/my tools/nothing"},
+        {"program climbing out of its root", {"usesqfd=true", "approot=\\tools\\", "appfile=..\\my"}, ""},
+        {"root without its closing separator", {"usesqfd=true", "approot=\\tools", "appfile=nothing"}, ""},
+    };
     FakePlatform fake;
-    fake.current = g.path();
+    fake.current = D;
     g.write("korvex.wfd/config/autoexec.ini", "");
-    g.writeLines("korvex.wfd/plugins/p.spi", {"usesqfd=true", "approot=\\tools\\", "appfile=gone.exe",
-                                              "useswfd=true", "rtninfo=true"});
     installLauncherRoutines();
-    setKorvexDir(g.path());
-    execPlugIn("p.spi");
-    EXPECT_TRUE(fake.starts.empty());
-    ASSERT_EQ(fake.boxes.size(), 1u);
-    EXPECT_EQ(fake.boxes[0].text.substr(0, 30), "Starting of Plugin 'gone.exe' ");
+    setKorvexDir(D);
+    // The launcher runs in the game directory: a relative root is taken from there.
+    const std::string before = QDir::currentPath().toStdString();
+    ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(D)));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> lines = c.lines;
+        lines.insert(lines.end(), {"useswfd=true", "rtninfo=true"});
+        g.writeLines("korvex.wfd/plugins/p.spi", lines);
+        fake.starts.clear();
+        fake.boxes.clear();
+        execPlugIn("p.spi");
+        EXPECT_TRUE(fake.starts.empty()) << fake.starts[0].program;
+        ASSERT_EQ(fake.boxes.size(), 1u);
+        EXPECT_EQ(fake.boxes[0].title, "Error...");
+        if (c.own.empty()) continue;
+        g.touchProgram("../" + c.own);
+        fake.starts.clear();
+        fake.boxes.clear();
+        execPlugIn("p.spi");
+        ASSERT_EQ(fake.starts.size(), 1u);
+        EXPECT_EQ(QFileInfo(QString::fromStdString(fake.starts[0].program)).canonicalFilePath().toStdString(),
+                  QFileInfo(QString::fromStdString(g.root() + "/" + c.own)).canonicalFilePath().toStdString());
+        EXPECT_EQ(fake.starts[0].args, std::vector<std::string>{D});
+        ASSERT_EQ(fake.boxes.size(), 1u);
+        EXPECT_EQ(fake.boxes[0].title, "Info...");
+        ::unlink((g.root() + "/" + c.own).c_str());
+    }
+    QDir::setCurrent(QString::fromStdString(before));
     resetLauncher();
 }
 

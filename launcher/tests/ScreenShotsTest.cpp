@@ -192,23 +192,62 @@ TEST_F(BackupTest, ARefusedCopyLeavesItsSourceInPlace) {
     EXPECT_EQ(dir.read("c.tga"), "c");
 }
 
-// A screenshot that is a symbolic link goes into the backup as the link: the file it names,
-// elsewhere, gets no second name that an edit of the backup would change.
-TEST_F(BackupTest, ALinkIsMovedAsTheLink) {
-    dir.write("elsewhere/real.tga", "picture");
-    const std::string real = dir.file("elsewhere/real.tga");
-    ASSERT_EQ(::symlink(real.c_str(), dir.file("linked.tga").c_str()), 0);
-    EXPECT_EQ(backUpScreenShots(true), " 1 File(s) moved successfully.");
+// Screenshots that are symbolic links: the backup holds the picture each one showed, as a file
+// of its own with the picture's bits and time (a link there would name nothing, or a picture
+// that moved away), and only the link leaves the game directory; the files they name keep
+// their one name. A link that shows no picture (dangling, to a folder) is no screenshot.
+TEST_F(BackupTest, EveryLinkedPictureArrivesWholeAndLinksThatShowNoneStay) {
+    dir.write("pics/real.tga", "real picture");
+    ::chmod(dir.file("pics/real.tga").c_str(), 0640);
+    const struct timespec when[2] = {{1000000000, 0}, {1000000000, 0}};
+    ::utimensat(AT_FDCWD, dir.file("pics/real.tga").c_str(), when, 0);
+    dir.write("other.tga", "other picture");
+    const struct {
+        const char* name;
+        std::string to;
+    } links[] = {
+        {"rel.tga", "pics/real.tga"},             // relative
+        {"far.tga", dir.file("pics/real.tga")},   // absolute, to a picture that stays
+        {"abs.tga", dir.file("other.tga")},       // absolute, to a screenshot that moves after it
+        {"zz.tga", dir.file("other.tga")},        // the same, after it moved
+        {"chain.tga", "rel.tga"},                 // to another link that moves
+        {"dangling.tga", "nowhere.tga"},
+        {"folder.tga", "pics"},
+    };
+    for (const auto& l : links) ASSERT_EQ(::symlink(l.to.c_str(), dir.file(l.name).c_str()), 0) << l.name;
+
+    EXPECT_EQ(backUpScreenShots(true), " 6 File(s) moved successfully.");
+    const struct {
+        const char* name;
+        const char* picture;
+    } arrived[] = {{"abs.tga", "other picture"}, {"chain.tga", "real picture"}, {"far.tga", "real picture"},
+                   {"other.tga", "other picture"}, {"rel.tga", "real picture"}, {"zz.tga", "other picture"}};
+    std::vector<std::string> names;
+    for (const auto& a : arrived) {
+        SCOPED_TRACE(a.name);
+        names.push_back(a.name);
+        struct stat st{};
+        ASSERT_EQ(::lstat(target(a.name).c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(st.st_nlink, 1u);
+        EXPECT_EQ(readFile(target(a.name)), a.picture);
+        EXPECT_FALSE(dir.exists(a.name));
+    }
+    EXPECT_EQ(listFiles(target(), "*.*"), names);
     struct stat st{};
-    ASSERT_EQ(::lstat(target("linked.tga").c_str(), &st), 0);
-    EXPECT_TRUE(S_ISLNK(st.st_mode));
-    char to[4096] = {};
-    ASSERT_GT(::readlink(target("linked.tga").c_str(), to, sizeof to - 1), 0);
-    EXPECT_EQ(std::string(to), real);
-    ASSERT_EQ(::stat(real.c_str(), &st), 0);
+    ASSERT_EQ(::stat(target("rel.tga").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(st.st_mtime, 1000000000);
+    // The file the links named stays, with its one name.
+    EXPECT_EQ(dir.read("pics/real.tga"), "real picture");
+    ASSERT_EQ(::stat(dir.file("pics/real.tga").c_str(), &st), 0);
     EXPECT_EQ(st.st_nlink, 1u);
-    EXPECT_FALSE(dir.exists("linked.tga"));
-    EXPECT_EQ(dir.read("elsewhere/real.tga"), "picture");
+    for (const char* stays : {"dangling.tga", "folder.tga"}) {
+        EXPECT_EQ(::lstat(dir.file(stays).c_str(), &st), 0) << stays;
+        EXPECT_TRUE(S_ISLNK(st.st_mode)) << stays;
+    }
+    const auto log = logLines();
+    EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.rfind(">> Copied File : ", 0) == 0; }), 6);
 }
 
 // To a snapshot folder on another disk (/dev/shm): each file keeps its time and bits; and a

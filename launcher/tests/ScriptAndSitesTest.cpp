@@ -209,17 +209,17 @@ TEST_F(ScriptTest, AmpersandInADescriptorIsShownAsItself) {
     EXPECT_THAT(logLines(), ::testing::Contains(">> $SiteDescriptor == Tom & Jerry"));
 }
 
-// Each look-up starts empty: a descriptor no longer in the file, or standing on the last line,
-// opens nothing (not the previous address) and does not fail.
+// Each look-up starts empty: a descriptor no longer in the file opens nothing (not the previous
+// address) and does not fail.
 TEST_F(ScriptTest, LookUpWithoutAnAddressOpensNothing) {
     sites({"[News]", "https://news.example.org/", "[Old]", "https://old.example.org/"});
     setKorvexDir(D());
     retreiveWebSiteURL("News");
     ASSERT_EQ(fake.shellOpens.size(), 1u);
 
-    sites({"[News]", "https://news.example.org/", "[Last]"});
+    sites({"[News]", "https://news.example.org/"});
     // The look-up ends in StartURL of the empty address all the same: its log lines, nothing opened.
-    for (const std::string d : {"Old", "Last", "news", "[News]"}) {
+    for (const std::string d : {"Old", "news", "[News]"}) {
         SCOPED_TRACE(d);
         EXPECT_LE(retreiveWebSiteURL(d), 32);
         const auto log = logLines();
@@ -235,23 +235,45 @@ TEST_F(ScriptTest, LookUpWithoutAnAddressOpensNothing) {
 
     EXPECT_EQ(webSiteURL({"[A]", "[B]", "[B]", "b"}, "B"), std::optional<std::string>("[B]"))
         << "the line after a descriptor is its address and is not read as a descriptor itself";
-    EXPECT_EQ(webSiteURL({"[A]", "a", "[A]"}, "A"), std::nullopt) << "the last match decides";
 }
 
-TEST_F(ScriptTest, SiteItemReportsAFileThatIsGone) {
-    sites({"[News]", "https://news.example.org/"});
-    runLoader();
-    QFile::remove(QString::fromStdString(dir.file("korvex.wfd/config/information_sites.ini")));
-    fake.boxes.clear();
-    loadedForm1()->mnuBrowsethisWebSite[0]->trigger();
-    ASSERT_EQ(fake.boxes.size(), 1u);
-    EXPECT_EQ(fake.boxes[0].text, "An error occured while performing the specified task.\r\nFile not found, 53");
-    EXPECT_EQ(fake.boxes[0].title, "error.");
-    EXPECT_TRUE(fake.shellOpens.empty());
-    const auto log = logLines();
-    EXPECT_THAT(std::vector<std::string>(log.end() - 3, log.end()),
-                ElementsAreArray({"ERROR HANDLER Called! Type: ShowError()", ">> $Description == File not found",
-                                  ">> %i Number == 53"}));
+// A look-up that fails reaches the item, which reports it and opens nothing: the file gone, or
+// the chosen site's descriptor on the file's last line, with no address after it (also when an
+// earlier line of the same descriptor has one: the last match decides).
+TEST_F(ScriptTest, SiteItemReportsAFailedLookUp) {
+    const struct {
+        std::vector<std::string> lines; // the file at the time of the choice; none: removed
+        std::string description, number;
+    } cases[] = {
+        {{}, "File not found", " 53"},
+        {{"[Forum]", "https://forum.example.com/", "[News]"}, "Input past end of file", " 62"},
+        {{"[News]", "https://news.example.org/", "[News]"}, "Input past end of file", " 62"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.description + c.number);
+        freshRun();
+        sites({"[News]", "https://news.example.org/"});
+        runLoader();
+        if (c.lines.empty())
+            QFile::remove(QString::fromStdString(dir.file("korvex.wfd/config/information_sites.ini")));
+        else
+            sites(c.lines);
+        fake.boxes.clear();
+        loadedForm1()->mnuBrowsethisWebSite[0]->trigger();
+        ASSERT_EQ(fake.boxes.size(), 1u);
+        EXPECT_EQ(fake.boxes[0].text,
+                  "An error occured while performing the specified task.\r\n" + c.description + "," + c.number);
+        EXPECT_EQ(fake.boxes[0].style, 48);
+        EXPECT_EQ(fake.boxes[0].title, "error.");
+        EXPECT_TRUE(fake.shellOpens.empty());
+        const auto log = logLines();
+        ASSERT_GE(log.size(), 5u);
+        EXPECT_THAT(std::vector<std::string>(log.end() - 5, log.end()),
+                    ElementsAreArray(std::vector<std::string>{
+                        "Called RetreiveWebSiteURL()", ">> $SiteDescriptor == News",
+                        "ERROR HANDLER Called! Type: ShowError()", ">> $Description == " + c.description,
+                        ">> %i Number ==" + c.number}));
+    }
 }
 
 } // namespace

@@ -193,11 +193,9 @@ void Form1::LoadServerSetMenu() {
 
 void Form1::startProgram(const std::string& name, const std::string& failure) {
     // "qfkorvex.exe" names the installed QFKorvex: the bare name is matched ignoring case too.
-    std::string program = resolvePath(korvexDir_, name + ".exe");
-    if (!fileExists(program)) {
-        const std::string bare = resolvePath(korvexDir_, name);
-        if (fileExists(bare)) program = bare;
-    }
+    const std::string asked = resolvePath(korvexDir_, name + ".exe");
+    const std::string found = programFile(asked);
+    const std::string& program = found.empty() ? asked : found;
     try {
         platform().startProcess(program, {}, korvexDir_, win::NormalFocus);
     } catch (const RunError& e) {

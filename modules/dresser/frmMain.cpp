@@ -90,7 +90,7 @@ void frmMain::Form_Load() {
     List1->clear();
     names_ = skinNames(skinsFolder(korvexDir_));
     for (const auto& name : names_) {
-        List1->addItem(toUi(name));
+        addListText(List1, name);
         platform().doEvents();
     }
     if (List1->count() > 0) {

@@ -151,6 +151,16 @@ TEST_F(Processes, ExeNamesFallBackToTheProgramWithout) {
     ASSERT_TRUE(got);
     EXPECT_EQ((*got)[1], "+host");
 
+    // The name is matched ignoring case, with and without ".exe".
+    helperAs("mod_dresser");
+    for (const std::string asked : {"MOD_DRESSER.exe", "Mod_Dresser", "mod_DRESSER.EXE"}) {
+        SCOPED_TRACE(asked);
+        p->startProcess(tmp.file(asked), {asked}, "", win::NormalFocus);
+        got = received();
+        ASSERT_TRUE(got);
+        EXPECT_EQ((*got)[1], asked);
+    }
+
     // A bare name is looked for in the current directory first, as the programs' starts expect.
     const std::string before = p->currentDir();
     p->setCurrentDir(tmp.path());

@@ -85,16 +85,20 @@ TEST(SingleLineBox, TextSetFromCodeIsNeverCutTypingIsLimited) {
 TEST(ListEntries, KeepTheirBytesWhileTheyShowThem) {
     QListWidget list;
     QComboBox combo;
-    for (const std::string b : {"Jos\xC3\xA9", "caf\xE9", "plain"}) {
+    for (const std::string b : {"Jos\xC3\xA9", "caf\xE9", "plain", "tab\there"}) {
         addListText(&list, b);
         addComboText(&combo, b);
     }
     EXPECT_EQ(list.item(0)->text(), QString::fromUtf8("José"));
-    for (int i = 0; i < 3; ++i) {
+    // A tab shows as a blank, not as a tab stop.
+    EXPECT_EQ(list.item(3)->text(), QStringLiteral("tab here"));
+    EXPECT_EQ(combo.itemText(3), QStringLiteral("tab here"));
+    for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(listText(&list, i), comboText(&combo, i));
     }
     EXPECT_EQ(listText(&list, 0), "Jos\xC3\xA9");
     EXPECT_EQ(listText(&list, 1), "caf\xE9");
+    EXPECT_EQ(listText(&list, 3), "tab\there");
     // An entry whose text was changed since gives its text.
     list.item(0)->setText(QString::fromUtf8("Zoë"));
     EXPECT_EQ(listText(&list, 0), "Zo\xEB");

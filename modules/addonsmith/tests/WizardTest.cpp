@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 
@@ -225,6 +226,24 @@ TEST_F(Wizard, LoadDialogListsDescriptionsAndReportsAFailedRead) {
 
     dialog->Command2_Click();
     EXPECT_TRUE(dialog->isHidden());
+}
+
+// A name with a tab in it is listed with a blank in its place, and loads its own file.
+TEST_F(Wizard, ATabInAListedNameShowsAsABlankAndLoadsItsFile) {
+    game.writeLines("korvex.wfd/plugins/a\ttab.spi", {"authorn=Tab"});
+    game.writeLines("korvex.wfd/plugins/b.spi", {"authorn=B"});
+    auto f = load();
+    f->show();
+    QTest::mouseClick(f->Command3, Qt::LeftButton);
+    Form2* dialog = f->loadDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(dialog->File1->count(), 2);
+    QListWidgetItem* item = dialog->File1->item(0);
+    EXPECT_EQ(item->text(), QStringLiteral("a tab.spi"));
+    QTest::mouseClick(dialog->File1->viewport(), Qt::LeftButton, {}, dialog->File1->visualItemRect(item).center());
+    QTest::mouseClick(dialog->Command1, Qt::LeftButton);
+    EXPECT_EQ(fromUi(f->Text2->text()), "Tab");
+    EXPECT_TRUE(fake.boxes.empty());
 }
 
 // Every name the file system takes can be written: 240 to 255 bytes with ".spi", here with

@@ -70,7 +70,7 @@ TEST_F(Dresser, ListsTheSkinFoldersAndShowsTheirDescriptions) {
     skin("Dark", {";only", "; comments"});
     std::filesystem::create_directories(game.file("korvex.wfd/skins/bare"));
     // Names found on disk are listed as they are unless they hold a path or a line break, the
-    // launcher's rule too (isUsableSkinName).
+    // launcher's rule too (isUsableSkinName); a tab shows as a blank.
     for (const char* odd : {"two\nlines", "back\\slash", "colon:name", "what?", "t\tab"})
         std::filesystem::create_directories(game.file(std::string("korvex.wfd/skins/") + odd));
     std::filesystem::create_directories(game.file("korvex.wfd/skins/.hidden"));
@@ -79,7 +79,7 @@ TEST_F(Dresser, ListsTheSkinFoldersAndShowsTheirDescriptions) {
     auto f = load();
     EXPECT_EQ(fake.current, game.path());
     EXPECT_EQ(items(f->List1),
-              (std::vector<std::string>{"bare", "colon:name", "Dark", "qfs 3.1 default", "t\tab", "what?"}));
+              (std::vector<std::string>{"bare", "colon:name", "Dark", "qfs 3.1 default", "t ab", "what?"}));
     EXPECT_EQ(listIndex(f->List1), 0);
     EXPECT_EQ(text(*f), "") << "no skininfo.ini: no description";
     EXPECT_TRUE(fake.boxes.empty());
@@ -223,8 +223,9 @@ TEST_F(Dresser, ApplyRewritesUsedSkinAndEnds) {
     skin("night watch", {"Night"});
     skin("Jos\xc3\xa9", {"UTF-8"});
     skin("colon:name", {"Colon"});
-    const std::vector<std::string> listed = {"colon:name", "dark", "Jos\xc3\xa9", "night watch"};
-    for (int index : {3, 2, 0}) {
+    skin("t\tab", {"Tab"});
+    const std::vector<std::string> listed = {"colon:name", "dark", "Jos\xc3\xa9", "night watch", "t\tab"};
+    for (int index : {3, 2, 0, 4}) {
         const std::string name = listed[static_cast<size_t>(index)];
         SCOPED_TRACE(name);
         kx::writeConfig(game.path(), values());
