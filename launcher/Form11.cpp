@@ -12,6 +12,7 @@
 #include "core/Files.h"
 #include "core/KeyPrefix.h"
 #include "shared/KorvexConfig.h"
+#include "shared/Program.h"
 #include "platform/Platform.h"
 #include "core/Text.h"
 #include "shared/Ui.h"
@@ -149,8 +150,12 @@ void Form11::Timer1_Timer() {
         writeLog(std::string(51, '-'));
         form1().show();
         unloadForm11();
-    } catch (const RunError& e) {
-        errorPath(e);
+    } catch (const ProgramEnded&) {
+        throw;
+    } catch (...) {
+        // Any failure, not only a run error: the splash window must never stay with no loader
+        // behind it.
+        errorPath(runErrorOf(std::current_exception()));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "platform/Platform.h"
 #include "platform/RealPlatform.h"
 #include "core/RunError.h"
+#include "shared/Boxes.h"
 #include "shared/Ui.h"
 
 #include <QApplication>
@@ -14,8 +15,50 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <new>
 
 namespace kx {
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool Application::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const ProgramEnded&) {
+        throw;
+    } catch (...) {
+        // Past this point the exception would end the program in Qt's event loop, without a word.
+        reportException(std::current_exception());
+    }
+    return false;
+}
+
+RunError runErrorOf(const std::exception_ptr& e) {
+    try {
+        std::rethrow_exception(e);
+    } catch (const RunError& error) {
+        return error;
+    } catch (const std::bad_alloc&) {
+        return RunError(err::OutOfMemory);
+    } catch (const std::exception& other) {
+        const std::string what = other.what();
+        return RunError(err::InternalError,
+                        errorDescription(err::InternalError) + (what.empty() ? "" : " (" + what + ")"));
+    } catch (...) {
+        return RunError(err::InternalError);
+    }
+}
+
+void reportException(const std::exception_ptr& e) {
+    const RunError error = runErrorOf(e);
+    std::fprintf(stderr, "%s: %s (%d)\n", QCoreApplication::applicationName().toLocal8Bit().constData(),
+                 error.description().c_str(), error.number());
+    try {
+        showError(error);
+    } catch (...) {
+        // No platform yet, or the box itself failed (out of memory): the line above stands.
+    }
+}
 
 std::string joinCommandLine(int argc, char** argv) {
     std::string line;
@@ -55,7 +98,7 @@ int runProgram(int argc, char** argv, const ProgramInfo& info,
     static char fallbackName[] = "korvex";
     char* qtArgv[] = {argc > 0 && argv[0] ? argv[0] : fallbackName, nullptr};
     int qtArgc = 1;
-    QApplication app(qtArgc, qtArgv);
+    Application app(qtArgc, qtArgv);
     QApplication::setApplicationName(QString::fromStdString(info.name));
     QApplication::setQuitOnLastWindowClosed(info.quitOnLastWindowClosed);
     QApplication::setWindowIcon(suiteIcon());
@@ -68,10 +111,9 @@ int runProgram(int argc, char** argv, const ProgramInfo& info,
         start(commandLine);
     } catch (const ProgramEnded& e) {
         return e.exitCode;
-    } catch (const RunError& e) {
-        // A run error nobody handled: say so rather than die silently.
-        std::fprintf(stderr, "%s: %s (%d)\n", info.name.c_str(), e.description().c_str(), e.number());
-        platform().msgBox(e.description(), 16, "");
+    } catch (...) {
+        // A failure nobody handled at start: say so rather than die silently.
+        reportException(std::current_exception());
         return 1;
     }
     return app.exec();
