@@ -6,6 +6,7 @@
 
 #include "shared/widgets/DriveChange.h"
 #include "platform/FakePlatform.h"
+#include "platform/RealPlatform.h"
 #include "core/RunError.h"
 #include "shared/testing/GameDir.h"
 #include "core/Text.h"
@@ -25,6 +26,8 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+
+#include <unistd.h>
 
 using namespace kx;
 using kx::prepdesk::frmGetGameSpyDir;
@@ -327,6 +330,37 @@ TEST_F(WizardPickers, BrowseOpensOnePickerOfEachKindBesideTheWizard) {
     selectListIndex(program->File1, 0);
     program->Command1_Click();
     EXPECT_EQ(fromUi(w->GameSpyDir->text()), g.file("GameSpy/Aphex.exe"));
+}
+
+// "browse" while the folder the module runs in has been removed (a real one): each picker says
+// so and opens on the first drive's root, and the wizard goes on.
+TEST_F(WizardPickers, BrowseInARemovedCurrentFolderSaysSoAndOpensOnTheRoot) {
+    struct MachineCurrentDir : FakePlatform {
+        std::unique_ptr<Platform> machine = makeRealPlatform();
+        std::string currentDir() override { return machine->currentDir(); }
+    } here;
+    const std::string back = here.currentDir();
+    const std::string gone = g.file("gone");
+    std::filesystem::create_directories(gone);
+    ASSERT_EQ(::chdir(gone.c_str()), 0);
+    ASSERT_EQ(::rmdir(gone.c_str()), 0);
+    for (int page = 0; page < 3; ++page) QTest::mouseClick(w->Command1, Qt::LeftButton);
+    QTest::mouseClick(w->Command7, Qt::LeftButton);
+    QTest::mouseClick(w->Command2, Qt::LeftButton);
+    ASSERT_EQ(::chdir(back.c_str()), 0);
+
+    ASSERT_EQ(here.boxes.size(), 2u);
+    for (const auto& box : here.boxes) {
+        EXPECT_EQ(box.text, Info + "The current directory no longer exists, 76");
+        EXPECT_EQ(box.title, "error.");
+    }
+    ASSERT_TRUE(w->screenieDirPicker() && w->gameSpyDirPicker());
+    EXPECT_TRUE(w->screenieDirPicker()->isVisible());
+    EXPECT_EQ(w->screenieDirPicker()->Dir1->path(), "/");
+    EXPECT_EQ(w->gameSpyDirPicker()->Dir1->path(), "/");
+    EXPECT_EQ(w->gameSpyDirPicker()->File1->path(), "/");
+    QTest::mouseClick(w->screenieDirPicker()->Command1, Qt::LeftButton);
+    EXPECT_EQ(fromUi(w->SnapShotDir->text()), "/");
 }
 
 // A UTF-8 folder reads as the user sees it, and its bytes reach the configuration unchanged;
