@@ -45,6 +45,13 @@ int entryOf(const DirListBox& dirs, const std::string& path) {
     return -1;
 }
 
+// A user's double click on an entry: the first press, then the second as a double click.
+void doubleClick(DirListBox& dirs, int row) {
+    const QPoint at = dirs.visualItemRect(dirs.item(row)).center();
+    QTest::mouseClick(dirs.viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(dirs.viewport(), Qt::LeftButton, {}, at);
+}
+
 int folderCount(const std::string& dir) {
     int n = 0;
     for (const auto& e : std::filesystem::directory_iterator(dir)) n += e.is_directory() ? 1 : 0;
@@ -121,6 +128,33 @@ TEST_F(Pickers, OpeningAFolderThatVanishedIsReportedAndKeepsTheOpenedOne) {
         EXPECT_EQ(dirs->path(), g.file("GameSpy/Sub"));
     }
     EXPECT_EQ(program->File1->path(), g.file("GameSpy/Sub"));
+}
+
+// A folder that cannot be read is not shown as empty: opening it says so, as any failure to
+// list does, and the picker keeps the folder it had open and goes on.
+TEST_F(Pickers, OpeningAFolderThatCannotBeReadIsReportedAndKeepsTheOpenedOne) {
+    std::filesystem::create_directories(g.file("GameSpy/Locked/Inside"));
+    fake.current = g.file("GameSpy");
+    auto* folder = new frmGetScreenieDir(&target, &owner);
+    auto* program = new frmGetGameSpyDir(&target, &owner);
+    for (DirListBox* dirs : {folder->Dir1, program->Dir1}) {
+        dirs->window()->show();
+        fake.boxes.clear();
+        const int locked = entryOf(*dirs, g.file("GameSpy/Locked"));
+        ASSERT_GE(locked, 0);
+        g.whileUnreadable("GameSpy/Locked", [&] { doubleClick(*dirs, locked); });
+        ASSERT_EQ(fake.boxes.size(), 1u);
+        EXPECT_EQ(fake.boxes[0].text, Info + "Permission denied, 70");
+        EXPECT_EQ(fake.boxes[0].title, "error.");
+        EXPECT_EQ(dirs->path(), g.file("GameSpy"));
+        EXPECT_GE(entryOf(*dirs, g.file("GameSpy/Locked")), 0) << "it is there, only not to be read";
+        // The picker goes on: the folder opens once it can be read.
+        doubleClick(*dirs, entryOf(*dirs, g.file("GameSpy/Locked")));
+        EXPECT_EQ(dirs->path(), g.file("GameSpy/Locked"));
+        EXPECT_GE(entryOf(*dirs, g.file("GameSpy/Locked/Inside")), 0);
+    }
+    EXPECT_EQ(program->File1->path(), g.file("GameSpy/Locked"));
+    EXPECT_EQ(fake.boxes.size(), 1u);
 }
 
 TEST_F(Pickers, CreateDirMakesTheFolderAndKeepsTheOpenedOne) {
