@@ -3,6 +3,7 @@
 #include "platform/Platform.h"
 #include "platform/RealPlatform.h"
 #include "core/RunError.h"
+#include "core/User.h"
 #include "shared/Boxes.h"
 #include "shared/Ui.h"
 
@@ -69,12 +70,29 @@ std::string joinCommandLine(int argc, char** argv) {
     return line;
 }
 
-bool acquireSingleInstance(const std::string& name) {
+std::string lockFolder() {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    const QString dir = runtime && *runtime ? QString::fromLocal8Bit(runtime) : QDir::tempPath();
+    if (runtime && *runtime) return runtime;
+    // No runtime folder: one of the user's own in the temporary folder, as private as the
+    // runtime folder is, so that no other user of the machine can hold or plant a lock there.
+    const std::string folder =
+        QDir::tempPath().toStdString() + "/korvex-" + std::to_string(effectiveUserId());
+    return makePrivateFolder(folder) ? folder : std::string();
+}
+
+bool acquireSingleInstance(const std::string& name) {
+    const std::string dir = lockFolder();
+    const std::string path = dir + "/korvex-" + name + ".lock";
+    // A lock file that is not the user's own (or a link) is never obeyed nor followed: it goes.
+    // Where that cannot be done, the program starts without the lock rather than not at all.
+    if (dir.empty() || !clearForeignEntry(path)) {
+        std::fprintf(stderr, "%s: no private place for the single-instance lock (%s); starting without it.\n",
+                     name.c_str(), dir.empty() ? "korvex folder in the temporary folder" : path.c_str());
+        return true;
+    }
     // Held until the process ends; a lock left by a dead process is taken over.
     static std::vector<std::unique_ptr<QLockFile>> held;
-    auto lock = std::make_unique<QLockFile>(dir + "/korvex-" + QString::fromStdString(name) + ".lock");
+    auto lock = std::make_unique<QLockFile>(QString::fromLocal8Bit(path.c_str()));
     lock->setStaleLockTime(0);
     if (!lock->tryLock(0)) return false;
     held.push_back(std::move(lock));
