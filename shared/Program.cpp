@@ -70,13 +70,20 @@ std::string joinCommandLine(int argc, char** argv) {
     return line;
 }
 
+namespace {
+
+// Without a runtime folder: one of the user's own in the temporary folder, as private as the
+// runtime folder is, so that no other user of the machine can hold or plant a lock there.
+std::string privateLockFolder() {
+    return QDir::tempPath().toStdString() + "/korvex-" + std::to_string(effectiveUserId());
+}
+
+} // namespace
+
 std::string lockFolder() {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     if (runtime && *runtime) return runtime;
-    // No runtime folder: one of the user's own in the temporary folder, as private as the
-    // runtime folder is, so that no other user of the machine can hold or plant a lock there.
-    const std::string folder =
-        QDir::tempPath().toStdString() + "/korvex-" + std::to_string(effectiveUserId());
+    const std::string folder = privateLockFolder();
     return makePrivateFolder(folder) ? folder : std::string();
 }
 
@@ -86,8 +93,9 @@ bool acquireSingleInstance(const std::string& name) {
     // A lock file that is not the user's own (or a link) is never obeyed nor followed: it goes.
     // Where that cannot be done, the program starts without the lock rather than not at all.
     if (dir.empty() || !clearForeignEntry(path)) {
-        std::fprintf(stderr, "%s: no private place for the single-instance lock (%s); starting without it.\n",
-                     name.c_str(), dir.empty() ? "korvex folder in the temporary folder" : path.c_str());
+        std::fprintf(stderr, "%s: %s is not the user's own and cannot be replaced; starting without the "
+                             "single-instance lock.\n",
+                     name.c_str(), dir.empty() ? privateLockFolder().c_str() : path.c_str());
         return true;
     }
     // Held until the process ends; a lock left by a dead process is taken over.

@@ -86,8 +86,10 @@ void DirListBox::setPath(const std::string& dir) {
 }
 
 void DirListBox::refresh() {
-    if (path_.empty()) return fill({});
-    fill(listFolders(path_, Unreadable::Raise));
+    if (path_.empty())
+        fill({});
+    else
+        fill(listFolders(path_, Unreadable::Raise));
 }
 
 std::string DirListBox::entryPath(int index) const {
