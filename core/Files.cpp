@@ -38,15 +38,28 @@ std::vector<std::string> components(const std::string& rel) {
     return out;
 }
 
-std::vector<std::string> entries(const std::string& dir) {
+RunError unreadableFolder(int errnum, const std::string& dir) {
+    // A folder that is not there is a path not found, whether or not its parent is.
+    return errnum == ENOENT ? RunError(err::PathNotFound) : RunError::fromErrno(errnum, dir);
+}
+
+std::vector<std::string> entries(const std::string& dir, Unreadable unreadable = Unreadable::ListNothing) {
     std::vector<std::string> names;
     DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
-    if (!d) return names;
-    while (dirent* e = ::readdir(d)) {
+    if (!d) {
+        if (unreadable == Unreadable::Raise) throw unreadableFolder(errno, dir);
+        return names;
+    }
+    for (;;) {
+        errno = 0;
+        const dirent* e = ::readdir(d);
+        if (!e) break;
         const std::string n = e->d_name;
         if (n != "." && n != "..") names.push_back(n);
     }
+    const int failed = errno;
     ::closedir(d);
+    if (failed != 0 && unreadable == Unreadable::Raise) throw unreadableFolder(failed, dir);
     return names;
 }
 
@@ -757,9 +770,9 @@ std::vector<std::string> listFiles(const std::string& dir, const std::string& pa
     return out;
 }
 
-std::vector<std::string> listFolders(const std::string& dir) {
+std::vector<std::string> listFolders(const std::string& dir, Unreadable unreadable) {
     std::vector<std::string> out;
-    for (const auto& n : entries(dir)) {
+    for (const auto& n : entries(dir, unreadable)) {
         if (n[0] == '.') continue;
         struct stat st{};
         if (statOk(joinPath(dir, n), st) && S_ISDIR(st.st_mode)) out.push_back(n);

@@ -134,8 +134,11 @@ std::string localFileUrl(const std::string& path);
 // ignoring case, in case-insensitive name order. Hidden files only when asked.
 std::vector<std::string> listFiles(const std::string& dir, const std::string& pattern,
                                    bool includeHidden = false);
+// What a listing does with a folder it cannot read: list nothing, or raise its run error (70
+// when it may not be read, 76 when it is gone, 75 when it is no folder).
+enum class Unreadable { ListNothing, Raise };
 // Sub-folders of dir, leaving out "."-folders, in case-insensitive name order.
-std::vector<std::string> listFolders(const std::string& dir);
+std::vector<std::string> listFolders(const std::string& dir, Unreadable unreadable = Unreadable::ListNothing);
 // Wildcard match ignoring case: "*" any run, "?" one character; "*.*" matches every name.
 bool matchesPattern(const std::string& name, const std::string& pattern);
 

@@ -11,6 +11,8 @@ std::string errorDescription(int number) {
     static const std::map<int, std::string> table = {
         {5, "Invalid procedure call or argument"},
         {6, "Overflow"},
+        {7, "Out of memory"},
+        {51, "Internal error"},
         {52, "Bad file name or number"},
         {53, "File not found"},
         {57, "Device I/O error"},

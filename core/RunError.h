@@ -8,9 +8,9 @@
 namespace kx {
 
 namespace err {
-constexpr int InvalidCall = 5, Overflow = 6, BadFileName = 52, FileNotFound = 53, DeviceIO = 57,
-              DiskFull = 61, InputPastEnd = 62, PermissionDenied = 70, DiskNotReady = 71,
-              PathFileAccess = 75, PathNotFound = 76, InvalidPropertyValue = 380,
+constexpr int InvalidCall = 5, Overflow = 6, OutOfMemory = 7, InternalError = 51, BadFileName = 52,
+              FileNotFound = 53, DeviceIO = 57, DiskFull = 61, InputPastEnd = 62, PermissionDenied = 70,
+              DiskNotReady = 71, PathFileAccess = 75, PathNotFound = 76, InvalidPropertyValue = 380,
               InvalidPicture = 481;
 }
 

@@ -12,6 +12,7 @@
 #include "core/Files.h"
 #include "core/KeyPrefix.h"
 #include "shared/KorvexConfig.h"
+#include "shared/Program.h"
 #include "platform/Platform.h"
 #include "core/Text.h"
 #include "shared/Ui.h"
@@ -87,7 +88,13 @@ void Form11::Timer1_Timer() {
     Timer1->stop();
 
     auto& s = state();
-    setKorvexDir(platform().currentDir());
+    try {
+        setKorvexDir(platform().currentDir());
+    } catch (const ProgramEnded&) {
+        throw;
+    } catch (...) {
+        noGameDirectory(runErrorOf(std::current_exception()));
+    }
     const QDateTime now = platform().now();
     writeLog("");
     // The date with Latin digits in any regional format, never a row of "?".
@@ -149,8 +156,12 @@ void Form11::Timer1_Timer() {
         writeLog(std::string(51, '-'));
         form1().show();
         unloadForm11();
-    } catch (const RunError& e) {
-        errorPath(e);
+    } catch (const ProgramEnded&) {
+        throw;
+    } catch (...) {
+        // Any failure, not only a run error: the splash window must never stay with no loader
+        // behind it.
+        errorPath(runErrorOf(std::current_exception()));
     }
 }
 
@@ -199,6 +210,19 @@ void Form11::setGlobals() {
     writeLog("$SnapShotDir == " + s.snapShotDir);
     s.gameSpyFile = caption(cfg.lblGameSpyDir);
     writeLog("$GameSpyFile == " + s.gameSpyFile);
+}
+
+void Form11::noGameDirectory(const RunError& e) {
+    // The folder the launcher was started in is gone (or cannot be read): there is no game
+    // directory to log into, to read the configuration from or to run the set-up from, so the
+    // user is told and the program ends, with 1 for whoever started it.
+    hide();
+    showBox("Korvex was unable to find its game directory, the folder it was started in.\r\n"
+            "Program halted.\r\n\r\n" +
+                e.description() + "," + numText(static_cast<long long>(e.number())),
+            box::OkOnly + box::Exclamation, "error.");
+    unloadForm11();
+    platform().endProgram(1);
 }
 
 void Form11::errorPath(const RunError& e) {

@@ -36,6 +36,8 @@ private:
     void loadConfiguration();
     void setGlobals();
     void errorPath(const RunError& e);
+    // Step 1 without a game directory: nothing of the loader can run, not even its log.
+    [[noreturn]] void noGameDirectory(const RunError& e);
 
     bool loaderStarted_ = false;
 };

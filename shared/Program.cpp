@@ -3,6 +3,8 @@
 #include "platform/Platform.h"
 #include "platform/RealPlatform.h"
 #include "core/RunError.h"
+#include "core/User.h"
+#include "shared/Boxes.h"
 #include "shared/Ui.h"
 
 #include <QApplication>
@@ -14,8 +16,50 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <new>
 
 namespace kx {
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool Application::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const ProgramEnded&) {
+        throw;
+    } catch (...) {
+        // Past this point the exception would end the program in Qt's event loop, without a word.
+        reportException(std::current_exception());
+    }
+    return false;
+}
+
+RunError runErrorOf(const std::exception_ptr& e) {
+    try {
+        std::rethrow_exception(e);
+    } catch (const RunError& error) {
+        return error;
+    } catch (const std::bad_alloc&) {
+        return RunError(err::OutOfMemory);
+    } catch (const std::exception& other) {
+        const std::string what = other.what();
+        return RunError(err::InternalError,
+                        errorDescription(err::InternalError) + (what.empty() ? "" : " (" + what + ")"));
+    } catch (...) {
+        return RunError(err::InternalError);
+    }
+}
+
+void reportException(const std::exception_ptr& e) {
+    const RunError error = runErrorOf(e);
+    std::fprintf(stderr, "%s: %s (%d)\n", QCoreApplication::applicationName().toLocal8Bit().constData(),
+                 error.description().c_str(), error.number());
+    try {
+        showError(error);
+    } catch (...) {
+        // No platform yet, or the box itself failed (out of memory): the line above stands.
+    }
+}
 
 std::string joinCommandLine(int argc, char** argv) {
     std::string line;
@@ -26,12 +70,37 @@ std::string joinCommandLine(int argc, char** argv) {
     return line;
 }
 
-bool acquireSingleInstance(const std::string& name) {
+namespace {
+
+// Without a runtime folder: one of the user's own in the temporary folder, as private as the
+// runtime folder is, so that no other user of the machine can hold or plant a lock there.
+std::string privateLockFolder() {
+    return QDir::tempPath().toStdString() + "/korvex-" + std::to_string(effectiveUserId());
+}
+
+} // namespace
+
+std::string lockFolder() {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    const QString dir = runtime && *runtime ? QString::fromLocal8Bit(runtime) : QDir::tempPath();
+    if (runtime && *runtime) return runtime;
+    const std::string folder = privateLockFolder();
+    return makePrivateFolder(folder) ? folder : std::string();
+}
+
+bool acquireSingleInstance(const std::string& name) {
+    const std::string dir = lockFolder();
+    const std::string path = dir + "/korvex-" + name + ".lock";
+    // A lock file that is not the user's own (or a link) is never obeyed nor followed: it goes.
+    // Where that cannot be done, the program starts without the lock rather than not at all.
+    if (dir.empty() || !clearForeignEntry(path)) {
+        std::fprintf(stderr, "%s: %s is not the user's own and cannot be replaced; starting without the "
+                             "single-instance lock.\n",
+                     name.c_str(), dir.empty() ? privateLockFolder().c_str() : path.c_str());
+        return true;
+    }
     // Held until the process ends; a lock left by a dead process is taken over.
     static std::vector<std::unique_ptr<QLockFile>> held;
-    auto lock = std::make_unique<QLockFile>(dir + "/korvex-" + QString::fromStdString(name) + ".lock");
+    auto lock = std::make_unique<QLockFile>(QString::fromLocal8Bit(path.c_str()));
     lock->setStaleLockTime(0);
     if (!lock->tryLock(0)) return false;
     held.push_back(std::move(lock));
@@ -55,7 +124,7 @@ int runProgram(int argc, char** argv, const ProgramInfo& info,
     static char fallbackName[] = "korvex";
     char* qtArgv[] = {argc > 0 && argv[0] ? argv[0] : fallbackName, nullptr};
     int qtArgc = 1;
-    QApplication app(qtArgc, qtArgv);
+    Application app(qtArgc, qtArgv);
     QApplication::setApplicationName(QString::fromStdString(info.name));
     QApplication::setQuitOnLastWindowClosed(info.quitOnLastWindowClosed);
     QApplication::setWindowIcon(suiteIcon());
@@ -68,10 +137,9 @@ int runProgram(int argc, char** argv, const ProgramInfo& info,
         start(commandLine);
     } catch (const ProgramEnded& e) {
         return e.exitCode;
-    } catch (const RunError& e) {
-        // A run error nobody handled: say so rather than die silently.
-        std::fprintf(stderr, "%s: %s (%d)\n", info.name.c_str(), e.description().c_str(), e.number());
-        platform().msgBox(e.description(), 16, "");
+    } catch (...) {
+        // A failure nobody handled at start: say so rather than die silently.
+        reportException(std::current_exception());
         return 1;
     }
     return app.exec();

@@ -149,6 +149,11 @@ TEST(Files, ListsHoldRegularFilesInNameOrder) {
     EXPECT_EQ(listFiles(d, "*.*").size(), 5u);
     EXPECT_EQ(listFolders(d), std::vector<std::string>{"dir.spi"});
     EXPECT_TRUE(listFiles(g.file("none"), "*.*").empty());
+    // A folder list that must not pass an unreadable folder off as empty says why instead.
+    EXPECT_EQ(listFolders(d, Unreadable::Raise), std::vector<std::string>{"dir.spi"});
+    EXPECT_TRUE(listFolders(g.file("none")).empty());
+    EXPECT_EQ(errorOf([&] { listFolders(g.file("none"), Unreadable::Raise); }), 76);
+    EXPECT_EQ(errorOf([&] { listFolders(d + "/x.txt", Unreadable::Raise); }), 75);
 }
 
 TEST(Files, PatternsAndNames) {

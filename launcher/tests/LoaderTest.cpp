@@ -365,3 +365,32 @@ TEST_F(LauncherTest, UnreadableConfigurationTakesTheErrorPath) {
     EXPECT_EQ(fake.boxes[1].title, "An Error occured");
     EXPECT_EQ(loadedForm1(), nullptr);
 }
+
+// Not only run errors: whatever a step throws takes the error path, so the splash window never
+// stays with nothing loading behind it.
+TEST_F(LauncherTest, AnyFailureOfAStepTakesTheErrorPath) {
+    installModules();
+    const struct {
+        std::function<void()> raise;
+        std::string description, number;
+    } failures[] = {
+        {[] { throw std::bad_alloc(); }, "Out of memory", "7"},
+        {[] { throw std::length_error("too long"); }, "Internal error (too long)", "51"},
+    };
+    for (const auto& f : failures) {
+        SCOPED_TRACE(f.description);
+        freshRun();
+        writeConfig(bobsValues());
+        fake.onDoEvents = f.raise; // the first yield: after the player name is read
+        EXPECT_THROW(runLoader(), ProgramEnded);
+        fake.onDoEvents = nullptr;
+        EXPECT_THAT(only(fake.timeline, "log: >>"), ::testing::IsSupersetOf({"log: >> " + f.description,
+                                                                             "log: >> " + f.number}));
+        ASSERT_FALSE(fake.boxes.empty());
+        EXPECT_THAT(fake.boxes[0].text, HasSubstr("Korvex Setup will be run now."));
+        EXPECT_THAT(fake.boxes[0].text, ::testing::EndsWith(f.description + ", " + f.number));
+        EXPECT_EQ(fake.starts.back().program, D() + "/korvex.wfd/modules/mod_prepdesk.exe");
+        EXPECT_EQ(fake.endCode, 0);
+        EXPECT_EQ(loadedForm11(), nullptr);
+    }
+}

@@ -19,17 +19,24 @@
 namespace kx::prepdesk {
 
 void openCurrentDirectory(DriveListBox& drives, DirListBox& dirs) {
-    const std::string cwd = platform().currentDir();
-    const std::string drive = driveOf(cwd);
+    std::string cwd, drive;
     try {
+        cwd = platform().currentDir();
+        drive = driveOf(cwd);
         {
             const QSignalBlocker hold(&drives);
             drives.setDrive(drive);
         }
         dirs.setPath(cwd.empty() ? drive : cwd);
     } catch (const RunError& e) {
-        // The current directory went away: the picker opens on its drive's root instead.
+        // The current directory went away (or cannot be listed): the picker opens on its
+        // drive's root instead, the first drive when even the directory's name is gone.
         showError(e);
+        if (drive.empty()) {
+            drive = driveOf("");
+            const QSignalBlocker hold(&drives);
+            drives.setDrive(drive);
+        }
         try {
             dirs.setPath(drive);
         } catch (const RunError& again) {

@@ -38,7 +38,8 @@ private:
 };
 
 // Opens the module's current directory in dirs, with its drive chosen in drives (shared by
-// both pickers).
+// both pickers). One that is gone or cannot be listed is reported by ShowError's box and the
+// picker opens on a drive's root instead.
 void openCurrentDirectory(DriveListBox& drives, DirListBox& dirs);
 
 

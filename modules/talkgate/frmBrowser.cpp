@@ -87,12 +87,9 @@ void frmBrowser::Command1_Click() { openChatPage(1); }
 void frmBrowser::Command2_Click() { openChatPage(2); }
 
 void frmBrowser::openChatPage(int n) {
-    try {
-        const ChatPage page = chatPage(n);
-        navigate(QUrl(toUi(page.url)));
-    } catch (const RunError& e) {
-        showError(e); // the store's failure or an address that is no web page, named
-    }
+    // The store's failure or an address that is no web page raises, named, and the programs'
+    // guard of every handler shows it; the view keeps its page.
+    navigate(QUrl(toUi(chatPage(n).url)));
 }
 
 void frmBrowser::Command3_Click() { close(); }

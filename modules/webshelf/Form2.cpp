@@ -155,9 +155,10 @@ void Form2::Form_Load() {
 }
 
 void Form2::ParseWebshelf(const std::string& path) {
-    const std::string baseDir = platform().currentDir();
+    std::string baseDir;
     std::vector<std::string> lines;
     try {
+        baseDir = platform().currentDir(); // the game directory, made current at the load
         lines = readLines(path); // read whole, so no yield below runs with the file open
     } catch (const RunError& e) {
         showError(e.description() + ": " + path, e.number());
@@ -181,11 +182,7 @@ void Form2::ParseWebshelf(const std::string& path) {
 
 void Form2::TreeView1_NodeClick(QTreeWidgetItem* node) {
     if (!node) return;
-    try {
-        OpenLink(listText(RefHTTPList, node->data(0, RowRole).toInt()));
-    } catch (const RunError& e) {
-        showError(e); // a click handler: nothing may reach the event loop
-    }
+    OpenLink(listText(RefHTTPList, node->data(0, RowRole).toInt()));
 }
 
 void OpenLink(const std::string& target) {

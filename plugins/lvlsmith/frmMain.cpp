@@ -216,7 +216,12 @@ bool frmMain::Form_Load() {
     try {
         Dir1->setPath(platform().currentDir());
     } catch (const RunError&) {
-        Dir1->setPath(KorvexDir);
+        try {
+            Dir1->setPath(KorvexDir);
+        } catch (const RunError& e) {
+            // A game directory that cannot be listed: said so, and the assistant goes on.
+            ShowErrorBox(e.description(), e.number());
+        }
     }
     return true;
 }

@@ -3,6 +3,10 @@
 #include <QFile>
 
 #include <cstdlib>
+#include <stdexcept>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kx::test {
 
@@ -10,6 +14,35 @@ void GameDir::touchProgram(const std::string& rel) const {
     write(rel, "#!/bin/false\n");
     QFile::setPermissions(QString::fromStdString(file(rel)),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+void GameDir::whileUnreadable(const std::string& rel, const std::function<void()>& f) const {
+    struct stat folder{}, top{};
+    if (::stat(file(rel).c_str(), &folder) != 0 || ::stat(root().c_str(), &top) != 0)
+        throw std::runtime_error("no folder " + file(rel));
+    const bool asRoot = ::geteuid() == 0;
+    constexpr uid_t nobody = 65534;
+    auto modesBack = [&] {
+        ::chmod(root().c_str(), top.st_mode & 07777);
+        ::chmod(file(rel).c_str(), folder.st_mode & 07777);
+    };
+    ::chmod(file(rel).c_str(), 0);
+    if (asRoot) ::chmod(root().c_str(), 0755);
+    if (asRoot && ::seteuid(nobody) != 0) {
+        modesBack();
+        throw std::runtime_error("cannot act as an ordinary user");
+    }
+    auto restore = [&] {
+        if (asRoot && ::seteuid(0) != 0) std::abort(); // never go on as the wrong user
+        modesBack();
+    };
+    try {
+        f();
+    } catch (...) {
+        restore();
+        throw;
+    }
+    restore();
 }
 
 std::string buildDir() {

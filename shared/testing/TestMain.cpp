@@ -1,5 +1,7 @@
-// Test entry for every test binary: one QApplication for the forms, offscreen unless the
-// test's label gave it a display.
+// Test entry for every test binary: one application for the forms, the programs' own (with
+// its guard of every handler), offscreen unless the test's label gave it a display.
+#include "shared/Program.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -12,7 +14,7 @@ int main(int argc, char** argv) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     testing::InitGoogleTest(&argc, argv);
-    QApplication app(argc, argv);
+    kx::Application app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     return RUN_ALL_TESTS();
 }

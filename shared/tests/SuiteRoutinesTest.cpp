@@ -10,10 +10,14 @@
 #include "shared/ModuleCommandLine.h"
 #include "shared/Program.h"
 
+#include <QLockFile>
 #include <QProcess>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -259,6 +263,136 @@ TEST(SingleInstance, SecondHolderOfALockIsRefused) {
     ASSERT_TRUE(g.exists("korvex-mod_stale.lock"));
     EXPECT_TRUE(acquireSingleInstance("mod_stale"));
     qputenv("XDG_RUNTIME_DIR", old);
+}
+
+namespace {
+
+// The bytes of a lock held by a running program (this one): a lock file with them is obeyed
+// unless the rules say it is no lock of the user's.
+std::string heldLockBytes(const GameDir& g) {
+    QLockFile model(QString::fromStdString(g.file("model.lock")));
+    EXPECT_TRUE(model.tryLock(0));
+    const std::string bytes = g.read("model.lock");
+    model.unlock();
+    return bytes;
+}
+
+// Sets or unsets an environment variable for the life of the object.
+class EnvSet {
+public:
+    EnvSet(const char* name, const char* value) : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {
+        if (value) qputenv(name, value);
+        else qunsetenv(name);
+    }
+    ~EnvSet() {
+        if (had_) qputenv(name_, old_);
+        else qunsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    bool had_;
+    QByteArray old_;
+};
+
+constexpr uid_t kOtherUser = 12345;
+
+} // namespace
+
+// A lock file of another user, or a link at the lock's name, keeps no program from starting:
+// it is removed (a link as the link, its target untouched) and the lock taken.
+TEST(SingleInstance, ALockNotOfTheUsersOwnIsNeverObeyedNorFollowed) {
+    GameDir g;
+    const EnvSet runtime("XDG_RUNTIME_DIR", g.path().c_str());
+    const std::string held = heldLockBytes(g);
+    g.write("elsewhere/precious.lock", held);
+    const struct {
+        const char* program;
+        std::function<void(const std::string& lock)> plant;
+    } planted[] = {
+        {"mod_othersfile", [&](const std::string& lock) {
+             g.write(fileNameOf(lock), held);
+             if (::geteuid() == 0) ASSERT_EQ(::chown(lock.c_str(), kOtherUser, kOtherUser), 0);
+             else ::chmod(lock.c_str(), 0444); // without root: a file that is not to be taken over
+         }},
+        {"mod_link", [&](const std::string& lock) { ASSERT_EQ(::symlink(g.file("elsewhere/precious.lock").c_str(), lock.c_str()), 0); }},
+        {"mod_danglinglink", [&](const std::string& lock) { ASSERT_EQ(::symlink(g.file("nowhere.lock").c_str(), lock.c_str()), 0); }},
+    };
+    for (const auto& p : planted) {
+        SCOPED_TRACE(p.program);
+        const std::string lock = g.file(std::string("korvex-") + p.program + ".lock");
+        p.plant(lock);
+        if (::geteuid() != 0 && std::string(p.program) == "mod_othersfile") continue; // no other owner without root
+        EXPECT_TRUE(acquireSingleInstance(p.program));
+        struct stat st{};
+        ASSERT_EQ(::lstat(lock.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(st.st_uid, ::geteuid());
+        EXPECT_FALSE(acquireSingleInstance(p.program)) << "the lock taken holds";
+    }
+    EXPECT_EQ(g.read("elsewhere/precious.lock"), held);
+    EXPECT_FALSE(g.exists("nowhere.lock"));
+    // The user's own lock of a running program is obeyed, as it always was.
+    g.write("korvex-mod_running.lock", held);
+    EXPECT_FALSE(acquireSingleInstance("mod_running"));
+}
+
+// Without a runtime folder the locks live in a folder of the user's own (mode 0700) in the
+// temporary folder, not under a fixed name there that any user can take; whatever stands at
+// that folder's name is made private or, where it cannot be, left alone and not used.
+TEST(SingleInstance, WithoutARuntimeFolderTheLocksArePrivateToTheUser) {
+    GameDir g;
+    const EnvSet runtime("XDG_RUNTIME_DIR", nullptr);
+    const EnvSet tmp("TMPDIR", g.path().c_str());
+    const std::string held = heldLockBytes(g);
+    const std::string folder = g.file("korvex-" + std::to_string(::geteuid()));
+    ASSERT_EQ(lockFolder(), folder);
+    std::filesystem::remove_all(folder);
+
+    // The name every user's copy once used, taken by another user: no longer in the way.
+    g.write("korvex-mod_shared.lock", held);
+    if (::geteuid() == 0) ASSERT_EQ(::chown(g.file("korvex-mod_shared.lock").c_str(), kOtherUser, kOtherUser), 0);
+    EXPECT_TRUE(acquireSingleInstance("mod_shared"));
+    EXPECT_FALSE(acquireSingleInstance("mod_shared"));
+    struct stat st{};
+    ASSERT_EQ(::lstat(folder.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_uid, ::geteuid());
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
+    EXPECT_TRUE(g.exists("korvex-" + std::to_string(::geteuid()) + "/korvex-mod_shared.lock"));
+
+    const struct {
+        const char* program;
+        std::function<void()> plant;
+        bool used; // the folder is the user's private one afterwards and holds the lock
+    } names[] = {
+        {"mod_open", [&] { ::mkdir(folder.c_str(), 0777); ::chmod(folder.c_str(), 0777); }, true},
+        {"mod_linked", [&] {
+             ::mkdir(g.file("elsewhere").c_str(), 0700);
+             ::symlink(g.file("elsewhere").c_str(), folder.c_str());
+         }, true},
+        {"mod_file", [&] { g.write(fileNameOf(folder), "x"); }, true},
+        {"mod_othersfolder", [&] {
+             g.write(fileNameOf(folder) + "/theirs", "x");
+             if (::geteuid() == 0) ::chown(folder.c_str(), kOtherUser, kOtherUser);
+             else ::chmod(folder.c_str(), 0555); // without root: one that cannot be made private
+         }, false},
+    };
+    for (const auto& n : names) {
+        SCOPED_TRACE(n.program);
+        ::chmod(folder.c_str(), 0700);
+        std::filesystem::remove_all(folder);
+        n.plant();
+        ::testing::internal::CaptureStderr();
+        EXPECT_TRUE(acquireSingleInstance(n.program)) << "never kept from starting";
+        const std::string note = ::testing::internal::GetCapturedStderr();
+        ASSERT_EQ(::lstat(folder.c_str(), &st), 0);
+        EXPECT_EQ(S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 07777) == 0700, n.used);
+        EXPECT_EQ(g.exists(fileNameOf(folder) + "/korvex-" + n.program + ".lock"), n.used);
+        EXPECT_EQ(note.empty(), n.used) << note;
+    }
+    EXPECT_FALSE(g.exists("elsewhere/korvex-mod_linked.lock")) << "the link was not followed";
+    ::chmod(folder.c_str(), 0700);
 }
 
 TEST(CommandLine, RawArgumentsJoinedWithSingleBlanks) {

@@ -32,7 +32,12 @@ std::string driveOf(const std::string& path) {
 }
 
 std::string driveCurrentDir(const std::string& drive) {
-    const std::string cwd = platform().currentDir();
+    std::string cwd;
+    try {
+        cwd = platform().currentDir();
+    } catch (const RunError&) {
+        return drive; // the current directory is gone: its drive opens on its root
+    }
     if (!liesBelow(cwd, drive)) return drive;
     // Another listed drive mounted further down may hold the current directory instead.
     for (const auto& d : platform().drives())

@@ -14,8 +14,8 @@ namespace kx {
 // the first drive when none does (or "/" when the platform lists none).
 std::string driveOf(const std::string& path);
 
-// The folder a drive opens on: the current directory when it lies on that drive, else the
-// drive's root.
+// The folder a drive opens on: the current directory when it lies on that drive, else (also
+// when the current directory no longer exists) the drive's root.
 std::string driveCurrentDir(const std::string& drive);
 
 // The drive a window falls back to after a failed change. The windows name a drive letter

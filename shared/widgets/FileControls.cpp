@@ -42,8 +42,6 @@ void DriveListBox::setDrive(const std::string& d) {
 }
 
 DirListBox::DirListBox(QWidget* parent) : QListWidget(parent) {
-    // A folder that went away since the list was read is reported, and the list read anew;
-    // the run error must not escape into the event loop.
     connect(this, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) { openEntry(row(item)); });
 }
 
@@ -53,8 +51,14 @@ void DirListBox::openEntry(int index) {
     try {
         setPath(target);
     } catch (const RunError& e) {
+        // A folder that went away, or one that cannot be read, is reported and the open one
+        // stays, read anew (a folder gone is listed no more). Should the open one have become
+        // unreadable as well, it keeps what it showed: the box above said what happened.
         showError(e);
-        refresh();
+        try {
+            refresh();
+        } catch (const RunError&) {
+        }
     }
 }
 
@@ -73,20 +77,27 @@ void DirListBox::setPath(const std::string& dir) {
     if (!dirExists(dir)) throw RunError(err::PathNotFound);
     std::string p = dir;
     while (p.size() > 1 && p.back() == '/') p.pop_back();
+    // Read before anything changes: a folder that cannot be read is never shown as empty.
+    const std::vector<std::string> subs = listFolders(p, Unreadable::Raise);
     const bool changed = p != path_;
     path_ = p;
-    fill();
+    fill(subs);
     if (changed) emit pathChanged();
 }
 
-void DirListBox::refresh() { fill(); }
+void DirListBox::refresh() {
+    if (path_.empty())
+        fill({});
+    else
+        fill(listFolders(path_, Unreadable::Raise));
+}
 
 std::string DirListBox::entryPath(int index) const {
     if (index < 0 || index >= static_cast<int>(entries_.size())) return "";
     return entries_[static_cast<size_t>(index)];
 }
 
-void DirListBox::fill() {
+void DirListBox::fill(const std::vector<std::string>& subs) {
     clear();
     entries_.clear();
     if (path_.empty()) return;
@@ -105,7 +116,7 @@ void DirListBox::fill() {
         ++depth;
     }
     const int current = count() - 1;
-    for (const auto& sub : listFolders(path_)) {
+    for (const auto& sub : subs) {
         addItem(QString(depth * 2, ' ') + toUi(sub));
         entries_.push_back(joinPath(path_, sub));
     }

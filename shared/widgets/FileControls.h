@@ -27,16 +27,18 @@ signals:
 
 // A folder list: its path is the folder opened (double click, Return or Enter on the highlighted
 // entry, or setPath), never merely the one highlighted. Opening a folder that cannot be opened
-// shows ShowError's box. Lists the path's ancestors, the path itself, then its sub-folders
-// ("."-folders left out, case-insensitive order).
+// (gone, or not to be read) shows ShowError's box and keeps the open one. Lists the path's
+// ancestors, the path itself, then its sub-folders ("."-folders left out, case-insensitive order).
 class DirListBox : public QListWidget {
     Q_OBJECT
 public:
     explicit DirListBox(QWidget* parent = nullptr);
     const std::string& path() const { return path_; }
-    // Opens dir; raises run error 76 when it is not a folder. Emits pathChanged when it changes.
+    // Opens dir; raises run error 76 when it is not a folder and 70 (or 75) when it cannot be
+    // read, and then changes nothing. Emits pathChanged when it changes.
     void setPath(const std::string& dir);
-    // Re-reads the sub-folders of path (a folder created since is listed).
+    // Re-reads the sub-folders of path (a folder created since is listed); raises as setPath
+    // when path cannot be read any longer, and then keeps the list.
     void refresh();
     // The folder an entry stands for ("" outside the list).
     std::string entryPath(int index) const;
@@ -48,7 +50,7 @@ protected:
 
 private:
     void openEntry(int index);
-    void fill();
+    void fill(const std::vector<std::string>& subs);
     std::string path_;
     std::vector<std::string> entries_;
 };

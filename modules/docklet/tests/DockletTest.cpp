@@ -304,7 +304,9 @@ TEST_F(Docklet, IconNotifications) {
 TEST_F(Docklet, AFailingChoiceStillClearsTheBusyFlag) {
     auto form = load();
     form->popUpMenu = [](QMenu*) { throw RunError(err::DeviceIO); };
-    fake.trayMouse(tray::RightButtonUp);
+    // From the event loop, as the icon's notifications come: the programs' guard shows it.
+    QTimer::singleShot(0, form.get(), [this] { fake.trayMouse(tray::RightButtonUp); });
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !fake.boxes.empty(); }, 5000));
     EXPECT_FALSE(form->busy());
     ASSERT_EQ(fake.boxes.size(), 1u);
     EXPECT_EQ(fake.boxes[0].title, "error.");

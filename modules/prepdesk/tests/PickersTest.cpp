@@ -6,6 +6,7 @@
 
 #include "shared/widgets/DriveChange.h"
 #include "platform/FakePlatform.h"
+#include "platform/RealPlatform.h"
 #include "core/RunError.h"
 #include "shared/testing/GameDir.h"
 #include "core/Text.h"
@@ -26,6 +27,8 @@
 #include <memory>
 #include <optional>
 
+#include <unistd.h>
+
 using namespace kx;
 using kx::prepdesk::frmGetGameSpyDir;
 using kx::prepdesk::frmGetScreenieDir;
@@ -40,6 +43,13 @@ int entryOf(const DirListBox& dirs, const std::string& path) {
     for (int i = 0; i < dirs.count(); ++i)
         if (dirs.entryPath(i) == path) return i;
     return -1;
+}
+
+// A user's double click on an entry: the first press, then the second as a double click.
+void doubleClick(DirListBox& dirs, int row) {
+    const QPoint at = dirs.visualItemRect(dirs.item(row)).center();
+    QTest::mouseClick(dirs.viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(dirs.viewport(), Qt::LeftButton, {}, at);
 }
 
 int folderCount(const std::string& dir) {
@@ -118,6 +128,33 @@ TEST_F(Pickers, OpeningAFolderThatVanishedIsReportedAndKeepsTheOpenedOne) {
         EXPECT_EQ(dirs->path(), g.file("GameSpy/Sub"));
     }
     EXPECT_EQ(program->File1->path(), g.file("GameSpy/Sub"));
+}
+
+// A folder that cannot be read is not shown as empty: opening it says so, as any failure to
+// list does, and the picker keeps the folder it had open and goes on.
+TEST_F(Pickers, OpeningAFolderThatCannotBeReadIsReportedAndKeepsTheOpenedOne) {
+    std::filesystem::create_directories(g.file("GameSpy/Locked/Inside"));
+    fake.current = g.file("GameSpy");
+    auto* folder = new frmGetScreenieDir(&target, &owner);
+    auto* program = new frmGetGameSpyDir(&target, &owner);
+    for (DirListBox* dirs : {folder->Dir1, program->Dir1}) {
+        dirs->window()->show();
+        fake.boxes.clear();
+        const int locked = entryOf(*dirs, g.file("GameSpy/Locked"));
+        ASSERT_GE(locked, 0);
+        g.whileUnreadable("GameSpy/Locked", [&] { doubleClick(*dirs, locked); });
+        ASSERT_EQ(fake.boxes.size(), 1u);
+        EXPECT_EQ(fake.boxes[0].text, Info + "Permission denied, 70");
+        EXPECT_EQ(fake.boxes[0].title, "error.");
+        EXPECT_EQ(dirs->path(), g.file("GameSpy"));
+        EXPECT_GE(entryOf(*dirs, g.file("GameSpy/Locked")), 0) << "it is there, only not to be read";
+        // The picker goes on: the folder opens once it can be read.
+        doubleClick(*dirs, entryOf(*dirs, g.file("GameSpy/Locked")));
+        EXPECT_EQ(dirs->path(), g.file("GameSpy/Locked"));
+        EXPECT_GE(entryOf(*dirs, g.file("GameSpy/Locked/Inside")), 0);
+    }
+    EXPECT_EQ(program->File1->path(), g.file("GameSpy/Locked"));
+    EXPECT_EQ(fake.boxes.size(), 1u);
 }
 
 TEST_F(Pickers, CreateDirMakesTheFolderAndKeepsTheOpenedOne) {
@@ -327,6 +364,37 @@ TEST_F(WizardPickers, BrowseOpensOnePickerOfEachKindBesideTheWizard) {
     selectListIndex(program->File1, 0);
     program->Command1_Click();
     EXPECT_EQ(fromUi(w->GameSpyDir->text()), g.file("GameSpy/Aphex.exe"));
+}
+
+// "browse" while the folder the module runs in has been removed (a real one): each picker says
+// so and opens on the first drive's root, and the wizard goes on.
+TEST_F(WizardPickers, BrowseInARemovedCurrentFolderSaysSoAndOpensOnTheRoot) {
+    struct MachineCurrentDir : FakePlatform {
+        std::unique_ptr<Platform> machine = makeRealPlatform();
+        std::string currentDir() override { return machine->currentDir(); }
+    } here;
+    const std::string back = here.currentDir();
+    const std::string gone = g.file("gone");
+    std::filesystem::create_directories(gone);
+    ASSERT_EQ(::chdir(gone.c_str()), 0);
+    ASSERT_EQ(::rmdir(gone.c_str()), 0);
+    for (int page = 0; page < 3; ++page) QTest::mouseClick(w->Command1, Qt::LeftButton);
+    QTest::mouseClick(w->Command7, Qt::LeftButton);
+    QTest::mouseClick(w->Command2, Qt::LeftButton);
+    ASSERT_EQ(::chdir(back.c_str()), 0);
+
+    ASSERT_EQ(here.boxes.size(), 2u);
+    for (const auto& box : here.boxes) {
+        EXPECT_EQ(box.text, Info + "The current directory no longer exists, 76");
+        EXPECT_EQ(box.title, "error.");
+    }
+    ASSERT_TRUE(w->screenieDirPicker() && w->gameSpyDirPicker());
+    EXPECT_TRUE(w->screenieDirPicker()->isVisible());
+    EXPECT_EQ(w->screenieDirPicker()->Dir1->path(), "/");
+    EXPECT_EQ(w->gameSpyDirPicker()->Dir1->path(), "/");
+    EXPECT_EQ(w->gameSpyDirPicker()->File1->path(), "/");
+    QTest::mouseClick(w->screenieDirPicker()->Command1, Qt::LeftButton);
+    EXPECT_EQ(fromUi(w->SnapShotDir->text()), "/");
 }
 
 // A UTF-8 folder reads as the user sees it, and its bytes reach the configuration unchanged;

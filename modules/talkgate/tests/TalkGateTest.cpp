@@ -215,7 +215,7 @@ TEST_F(TalkGateTest, TheChatButtonsUseThePlayersHosts) {
     f.Command2->click(); // the variable wins
     EXPECT_TRUE(shows(f, "ran /chat.shtml 1")) << f.WebBrowse->title().toStdString();
     qunsetenv("KORVEX_CHAT_HOST2");
-    f.Command2->click();
+    QTest::mouseClick(f.Command2, Qt::LeftButton);
     ASSERT_EQ(fake.boxes.size(), 1u);
     EXPECT_THAT(fake.boxes[0].text,
                 ::testing::EndsWith("Invalid procedure call or argument: ftp://files.example/chat.shtml, 5"));

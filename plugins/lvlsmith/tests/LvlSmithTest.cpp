@@ -766,6 +766,20 @@ TEST(LvlSmithStart, EmptyCommandLineEndsBeforeTheWindow) {
     EXPECT_EQ(fake.boxes[0].title, "Critical Error.");
 }
 
+// A game directory its folder list cannot read is reported, not shown as empty; the assistant
+// opens all the same.
+TEST(LvlSmithStart, AGameDirectoryThatCannotBeListedIsReportedAndTheAssistantOpens) {
+    test::GameDir game;
+    FakePlatform fake;
+    frmMain form(game.path());
+    bool loaded = false;
+    game.whileUnreadable(".", [&] { loaded = form.Form_Load(); });
+    EXPECT_TRUE(loaded);
+    ASSERT_EQ(fake.boxes.size(), 1u);
+    EXPECT_EQ(fake.boxes[0].text, "An error occured performing the specified task.\r\nPermission denied, 70");
+    EXPECT_EQ(fake.boxes[0].title, "Error.");
+}
+
 TEST(LvlSmithStart, FirstStartWelcomesOpensTheManualAndRemembers) {
     test::GameDir game;
     FakePlatform fake;
