@@ -42,7 +42,7 @@ const char* const kNotes = "Make sure you use this tool with 1.41. \r\n"
 // text is a file the player may have changed: shown in bounded blocks, so that no line of it
 // can hold the window.
 void setBoxText(QPlainTextEdit* box, const std::string& text) {
-    setShownText(box, toUi(replaceAll(text, CRLF, "\n")));
+    setShownText(box, shownLines(text));
 }
 
 bool holdsLineBreak(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }

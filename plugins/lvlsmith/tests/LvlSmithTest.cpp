@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -315,6 +316,24 @@ TEST_F(LvlSmith, StepTextWithAHugeLineIsShownInBoundedBlocks) {
         longest = std::max(longest, b.length());
     EXPECT_LE(longest, kShownBlock + 1);
     EXPECT_EQ(size_t(form->Description->toPlainText().count('x')), n);
+}
+
+// A step text of half a million lines is shown line for line without holding the window for
+// seconds (it held it 4.2 s).
+TEST_F(LvlSmith, StepTextOfHalfAMillionLinesIsShownPromptly) {
+    std::string text;
+    for (int i = 0; i < 500'000; ++i) text += "Step 1, line " + std::to_string(i) + "\r\n";
+    game.write("korvex.wfd/plugins/levelaide/Steps/Step1.txt", text);
+    form->show();
+    QElapsedTimer t;
+    t.start();
+    QTest::mouseClick(form->Command1, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_LT(t.elapsed(), 2000);
+    const QString shown = form->Description->toPlainText();
+    EXPECT_EQ(shown.size(), qsizetype(text.size() - 500'000));
+    EXPECT_TRUE(shown.startsWith("Step 1, line 0\nStep 1, line 1\n"));
+    EXPECT_TRUE(shown.endsWith("\nStep 1, line 499999\n"));
 }
 
 TEST(LvlSmithTexts, ShippedStepTextsAreParagraphsOfOneLine) {
