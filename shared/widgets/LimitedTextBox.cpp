@@ -58,10 +58,16 @@ LimitedTextBox::LimitedTextBox(QWidget* parent) : QLineEdit(parent) {
 
 void LimitedTextBox::setBytes(const std::string& bytes) {
     bytes_ = bytes;
-    setText(toUi(bytes));
+    // Only what is shown is decoded, as toUi decodes the whole (a character takes at most four
+    // bytes), and a surrogate pair is never cut.
+    const std::string head = bytes.substr(0, size_t(4) * kShownBox);
+    shownBytes_ = isUtf8WithHighBytes(bytes) ? QString::fromUtf8(head.data(), qsizetype(head.size())) : fromCp1252(head);
+    if (shownBytes_.size() > kShownBox)
+        shownBytes_.truncate(shownBytes_.at(kShownBox).isLowSurrogate() ? kShownBox - 1 : kShownBox);
+    setText(shownBytes_);
 }
 
-std::string LimitedTextBox::bytes() const { return toUi(bytes_) == text() ? bytes_ : fromUi(text()); }
+std::string LimitedTextBox::bytes() const { return shownBytes_ == text() ? bytes_ : fromUi(text()); }
 
 LimitedTextBox* textBox(const QString& text) {
     auto* box = new LimitedTextBox;
