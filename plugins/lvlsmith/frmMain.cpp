@@ -251,8 +251,9 @@ int frmMain::OpenManual(std::string& path) {
     ManualPath = resolvePath(KorvexDir, "Korvex.wfd/helpfiles/levelaide/levelaide.htm");
     const int result = platform().shellOpen(localFileUrl(path));
     if (result <= 32) {
-        // The desktop opened nothing: say so, with the reason when the file itself is the cause.
-        RunError why(err::PathFileAccess);
+        // The desktop opened nothing: say why, the file itself when it is the cause, else what
+        // the desktop could not do (its opener missing), never a file error for a file that is there.
+        RunError why = platform().shellOpenFailure();
         try {
             requireRegularFile(path);
         } catch (const RunError& e) {
