@@ -13,6 +13,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
+#include <QProxyStyle>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -266,6 +268,24 @@ QString tooltipFor(const QString& text) {
     return out + QStringLiteral("</qt>");
 }
 } // namespace
+
+namespace {
+// The application's style, with menus that scroll.
+class ScrollableMenuStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_Menu_Scrollable) return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+} // namespace
+
+void makeScrollable(QMenu* menu) {
+    auto* style = new ScrollableMenuStyle;
+    style->setParent(menu);
+    menu->setStyle(style);
+}
 
 QString menuText(const std::string& caption) {
     // Cut as a shown label is: a menu or a frame is as wide as its longest caption.

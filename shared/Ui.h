@@ -8,6 +8,7 @@
 #include <string>
 
 class QListWidget;
+class QMenu;
 class QComboBox;
 class QCheckBox;
 class QLabel;
@@ -59,6 +60,10 @@ QString menuText(const std::string& caption);
 // or stretch the window.
 inline constexpr int kShownLabel = 400;
 void setShownLabel(QLabel* label, const QString& text);
+
+// A menu whose items come from files (plug-ins, server sets, web sites): it may hold any number
+// of them, so it scrolls within the screen instead of covering it with columns.
+void makeScrollable(QMenu* menu);
 
 // Texts shown for reading (descriptions, notes, logs, help): read-only, wrapped at word
 // boundaries to the box's width, Tab passes focus on, still selectable with the keyboard.

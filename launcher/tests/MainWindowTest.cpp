@@ -27,6 +27,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTextDocument>
@@ -182,6 +183,9 @@ TEST_F(MainWindowTest, MenuTreeCaptionsOrderAndWhatEachItemStarts) {
         EXPECT_EQ(seen, r.effect);
     }
     EXPECT_TRUE(f.isVisible()) << "no item but the reconfiguration's Yes ends the program";
+    // The menus whose items come from files scroll within the screen, however many there are.
+    for (QMenu* m : {f.mnubrowsethisINFO, f.mnuToolsPlugInsFolder})
+        EXPECT_TRUE(m->style()->styleHint(QStyle::SH_Menu_Scrollable, nullptr, m)) << m->objectName().toStdString();
 }
 
 TEST_F(MainWindowTest, FourStackedButtonsPopUpTheirMenus) {

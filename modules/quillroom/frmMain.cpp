@@ -70,6 +70,8 @@ frmMain::frmMain(const std::string& korvexDir, QWidget* parent) : QMainWindow(pa
     mnuFileLoad = submenu(mnuFile, "mnuFileLoad", "Load Script");
     mnuFileLoadPlugIn = submenu(mnuFileLoad, "mnuFileLoadPlugIn", "Korvex3 PlugIn");
     mnuFileLoadServerSet = submenu(mnuFileLoad, "mnuFileLoadServerSet", "ZIV ServerSet");
+    makeScrollable(mnuFileLoadPlugIn);
+    makeScrollable(mnuFileLoadServerSet);
     mnuFileLoadCurrentSkin = submenu(mnuFileLoad, "mnuFileLoadCurrentSkin", "Current Skin '");
     mnuFileLoadCurrentSkinInformation =
         item(mnuFileLoadCurrentSkin, "mnuFileLoadCurrentSkinInformation", "Skin Information");
