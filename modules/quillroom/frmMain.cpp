@@ -28,6 +28,7 @@
 
 #include <chrono>
 #include <future>
+#include <memory>
 
 namespace kx::quillroom {
 
@@ -216,8 +217,23 @@ void frmMain::SetEditState(int state) {
 
 // --- loading -------------------------------------------------------------------------------------
 
-std::vector<std::string> readScriptFile(const std::string& path, const Placeholders& codes, OtherCodes other) {
-    return fillPlaceholders(readLines(path), codes, other);
+std::vector<std::string> readScriptFile(const std::string& path, const Placeholders& codes, OtherCodes other,
+                                        const std::atomic<bool>* stop) {
+    const std::string bytes = readFile(path);
+    // Split and filled a slice at a time, each ending after a line feed, so that a window closed
+    // during the load of a large file waits for one slice, not for the whole file.
+    constexpr size_t kSlice = 1 << 20;
+    std::vector<std::string> lines;
+    for (size_t start = 0; start < bytes.size();) {
+        if (stop && *stop) break;
+        const size_t lf = start + kSlice < bytes.size() ? bytes.find('\n', start + kSlice) : std::string::npos;
+        const size_t end = lf == std::string::npos ? bytes.size() : lf + 1;
+        auto slice = fillPlaceholders(splitLines(bytes.substr(start, end - start)), codes, other);
+        if (lines.empty()) lines = std::move(slice);
+        else lines.insert(lines.end(), std::make_move_iterator(slice.begin()), std::make_move_iterator(slice.end()));
+        start = end;
+    }
+    return lines;
 }
 
 bool LoadScriptText(ScriptEdit& editor, const std::vector<std::string>& lines, int append,
@@ -290,9 +306,14 @@ void frmMain::scriptReplaced() {
 std::optional<std::vector<std::string>> frmMain::readServing(const std::string& path, const Placeholders& fill,
                                                              OtherCodes other) {
     // A worker reads while the window serves its events, so that a file of any size leaves it
-    // responsive. A window closed meanwhile waits, unseen, for the read to end.
-    auto job = std::async(std::launch::async, [path, fill, other] { return readScriptFile(path, fill, other); });
-    while (job.wait_for(std::chrono::milliseconds(15)) != std::future_status::ready) QCoreApplication::processEvents();
+    // responsive. A window closed meanwhile stops the read at its next slice.
+    auto stop = std::make_shared<std::atomic<bool>>(false);
+    auto job = std::async(std::launch::async,
+                          [path, fill, other, stop] { return readScriptFile(path, fill, other, stop.get()); });
+    while (job.wait_for(std::chrono::milliseconds(15)) != std::future_status::ready) {
+        QCoreApplication::processEvents();
+        if (closedWhileLoading_) stop->store(true);
+    }
     auto lines = job.get();
     if (closedWhileLoading_) return std::nullopt;
     return lines;

@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <atomic>
 #include <functional>
 #include <optional>
 #include <string>
@@ -145,7 +146,10 @@ private:
 };
 
 // The lines of a script file with the placeholder codes filled. Raises the file's RunError.
-std::vector<std::string> readScriptFile(const std::string& path, const Placeholders& codes, OtherCodes other);
+// When stop (if given) is set meanwhile, the work ends within a slice of about a megabyte and
+// the lines so far are returned.
+std::vector<std::string> readScriptFile(const std::string& path, const Placeholders& codes, OtherCodes other,
+                                        const std::atomic<bool>* stop = nullptr);
 // Puts the lines into the editing area, each followed by a line break: append 0 replaces its
 // text, any other value appends to it. serve runs window events between slices of the load;
 // false from it stops the load, and false is returned.

@@ -7,6 +7,7 @@
 
 #include "core/Text.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -82,6 +83,38 @@ TEST_F(Loading, ClosingTheWindowStopsTheLoadAndTheWindowGoesAfterIt) {
     EXPECT_TRUE(w->ScriptText->isHidden());
     EXPECT_TRUE(w->ScriptText->document()->isEmpty());
     EXPECT_FALSE(w->scriptPath().has_value());
+    EXPECT_TRUE(fake.boxes.empty());
+    deletePending();
+    EXPECT_TRUE(w.isNull());
+}
+
+// A close while a large file is still being read ends the load well within a second (it waited
+// for the whole file: 5 s for 174 MB).
+TEST_F(Loading, AWindowClosedWhileALargeFileIsReadGoesPromptly) {
+    std::string file;
+    file.reserve(64u << 20);
+    const std::string line = "server 127.0.0.1:24711 with a name long enough to fill a line\r\n";
+    while (file.size() < (64u << 20)) file += line;
+    g.write("korvex.wfd/config/servers.ini", file);
+    file.clear();
+    file.shrink_to_fit();
+    QPointer<frmMain> w = new frmMain(g.path());
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->show();
+    QElapsedTimer t;
+    qint64 closedAt = -1;
+    QTimer::singleShot(50, w, [&] {
+        closedAt = t.elapsed();
+        w->close();
+    });
+    t.start();
+    w->mnuFileLoadServerList->trigger();
+    const qint64 ended = t.elapsed();
+    ASSERT_GE(closedAt, 0);
+    EXPECT_LT(ended - closedAt, 700);
+    ASSERT_FALSE(w.isNull());
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_FALSE(w->isLoading());
     EXPECT_TRUE(fake.boxes.empty());
     deletePending();
     EXPECT_TRUE(w.isNull());
