@@ -105,21 +105,40 @@ bool ScriptEdit::appendLines(const std::vector<std::string>& lines, const QTextC
     return true;
 }
 
-QString ScriptEdit::textBetween(int from, int to) const {
-    QString out;
-    if (to <= from) return out;
-    QTextBlock b = document()->findBlock(from);
+namespace {
+// The text of from..to as it is saved into out; serve (if any) runs after every slice.
+bool collect(const QTextDocument& doc, int from, int to, QString& out, const std::function<bool()>& serve) {
+    if (to <= from) return true;
+    out.reserve(to - from);
+    int sliced = 0;
+    QTextBlock b = doc.findBlock(from);
     for (bool first = true; b.isValid() && b.position() <= to; b = b.next(), first = false) {
-        if (!first && !continuesLine(b)) out += u'\n';
+        if (!first && !ScriptEdit::continuesLine(b)) out += u'\n';
         const int start = std::max(from, b.position()) - b.position();
         const int end = std::min(to, b.position() + b.length() - 1) - b.position();
         if (end > start) out += QStringView(b.text()).mid(start, end - start);
+        sliced += b.length();
+        if (serve && sliced >= ScriptEdit::kSliceChars) {
+            sliced = 0;
+            if (!serve()) return false;
+        }
     }
     out.replace(QChar::LineSeparator, u'\n');
+    return true;
+}
+} // namespace
+
+QString ScriptEdit::textBetween(int from, int to) const {
+    QString out;
+    collect(*document(), from, to, out, {});
     return out;
 }
 
 QString ScriptEdit::scriptText() const { return textBetween(0, document()->characterCount() - 1); }
+
+bool ScriptEdit::scriptText(QString& out, const std::function<bool()>& serve) const {
+    return collect(*document(), 0, document()->characterCount() - 1, out, serve);
+}
 
 void ScriptEdit::userEdit(const std::function<void()>& edit) {
     int from = -1, to = -1;

@@ -36,6 +36,9 @@ public:
     QString scriptText() const;
     // The same for the characters from..to of the document.
     QString textBetween(int from, int to) const;
+    // scriptText in slices of kSliceChars characters, with serve run between them; false (and
+    // a part in out) when serve returned false.
+    bool scriptText(QString& out, const std::function<bool()>& serve) const;
 
     // Whether the break before block is shown only.
     static bool continuesLine(const QTextBlock& block);

@@ -250,26 +250,23 @@ Placeholders frmMain::codes() const {
     return {title, playerName_, timeAndDateText(platform().now())};
 }
 
-void frmMain::beginLoad() {
+void frmMain::beginBusy() {
     loading_ = true;
     closedWhileLoading_ = false;
-    // Nothing may load, save or close the script while it comes in; the menus say so.
+    // Nothing may load, save, close or change the script while it comes in or goes out; the
+    // menus say so.
     heldMenus_.clear();
     for (QAction* a : {mnuFileLoad->menuAction(), mnuCreateNew, mnuFileSaveCurrent, mnuFileCloseCurrent, mnuFileQuit}) {
         heldMenus_.emplace_back(a, a->isEnabled());
         a->setEnabled(false);
     }
-    if (scripts_) scripts_->hide();
     ScriptText->setReadOnly(true);
-    ScriptText->document()->setUndoRedoEnabled(false);
 }
 
-bool frmMain::endLoad() {
+bool frmMain::endBusy() {
     loading_ = false;
     for (auto& [a, enabled] : heldMenus_) a->setEnabled(enabled);
     ScriptText->setReadOnly(false);
-    // Undo begins with the user's first change: it cannot take the loaded text away.
-    ScriptText->document()->setUndoRedoEnabled(true);
     if (!closedWhileLoading_) return true;
     ScriptText->hide();
     ScriptText->clear();
@@ -278,6 +275,45 @@ bool frmMain::endLoad() {
     SetEditState(1);
     if (deleteAfterLoad_) deleteLater();
     return false;
+}
+
+void frmMain::beginLoad() {
+    beginBusy();
+    if (scripts_) scripts_->hide();
+    ScriptText->document()->setUndoRedoEnabled(false);
+}
+
+bool frmMain::endLoad() {
+    // Undo begins with the user's first change: it cannot take the loaded text away.
+    ScriptText->document()->setUndoRedoEnabled(true);
+    return endBusy();
+}
+
+bool frmMain::writeScript(const std::string& path) {
+    beginBusy();
+    // The text is taken in slices while the window serves its events; a worker turns it into
+    // file lines and writes them, the window still serving. A close before the text is all
+    // taken writes nothing; one during the write lets it finish.
+    QString text;
+    const bool taken = ScriptText->scriptText(text, [this] {
+        QCoreApplication::processEvents();
+        return !closedWhileLoading_;
+    });
+    std::optional<RunError> failed;
+    if (taken) {
+        auto job = std::async(std::launch::async,
+                              [&path, text = std::move(text)] { writeLinesAtomic(path, scriptLines(text)); });
+        while (job.wait_for(std::chrono::milliseconds(15)) != std::future_status::ready)
+            QCoreApplication::processEvents();
+        try {
+            job.get();
+        } catch (const RunError& e) {
+            failed = e;
+        }
+    }
+    if (!endBusy() || !taken) return false;
+    if (failed) throw *failed;
+    return true;
 }
 
 bool frmMain::load(const std::vector<std::string>& lines, int append) {
@@ -463,7 +499,7 @@ void frmMain::SaveScriptOverwrite(const std::string& relativePath) {
         return;
     }
     try {
-        writeLinesAtomic(resolvePath(korvexDir_, relativePath), scriptFileLines());
+        if (!writeScript(resolvePath(korvexDir_, relativePath))) return;
     } catch (const RunError& e) {
         showError(e);
         return;
