@@ -77,7 +77,7 @@ bool ScriptEdit::appendLines(const std::vector<std::string>& lines, const QTextC
     for (const auto& line : lines) {
         // Windows-1252 gives one character for each byte.
         const qsizetype length = qsizetype(line.size());
-        const bool isLong = length > kBlockChars;
+        const bool isLong = length > kPieceChars;
         if (pending &&
             !lineBreak(afterLong || isLong || groupLines >= perBlock || groupChars + length >= kBlockChars))
             return false;
@@ -91,10 +91,10 @@ bool ScriptEdit::appendLines(const std::vector<std::string>& lines, const QTextC
         }
         flush();
         // Converted piece by piece, so that no slice takes longer for a longer line.
-        for (qsizetype i = 0; i < length; i += kBlockChars) {
+        for (qsizetype i = 0; i < length; i += kPieceChars) {
             if (i > 0) c.insertBlock(shown, format);
-            c.insertText(fromCp1252(line.substr(size_t(i), kBlockChars)), format);
-            if (!pace(kBlockChars)) return false;
+            c.insertText(fromCp1252(line.substr(size_t(i), kPieceChars)), format);
+            if (!pace(kPieceChars)) return false;
         }
         afterLong = true;
     }

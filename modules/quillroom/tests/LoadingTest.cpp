@@ -154,7 +154,7 @@ TEST_F(Loading, NothingLoadsSavesOrClosesTheScriptWhileALoadRuns) {
     EXPECT_EQ(g.read("korvex.wfd/config/servers.ini"), file);
 }
 
-// A long line in blocks of ScriptEdit::kBlockChars characters, each piece its own: "0123456789"... with a
+// A long line in blocks of ScriptEdit::kPieceChars characters, each piece its own: "0123456789"... with a
 // letter at each thousand.
 std::string longLine(size_t n) {
     std::string s;
@@ -162,8 +162,35 @@ std::string longLine(size_t n) {
     return s;
 }
 
+// A line of a few thousand, or sixty thousand, characters is one line of the editor as it is
+// one of the file (it was a stack of pieces of 1,024), and a key typed into it shows at once.
+TEST_F(Loading, ALineOfThousandsOfCharactersIsOneLine) {
+    const std::string medium = longLine(1500), wide = longLine(60000);
+    const std::string file = "first\r\n" + medium + "\r\n" + wide + "\r\nlast\r\n";
+    g.write("korvex.wfd/config/servers.ini", file);
+    frmMain& w = editor();
+    w.show();
+    w.mnuFileLoadServerList->trigger();
+    QTextDocument* doc = w.ScriptText->document();
+    ASSERT_EQ(doc->blockCount(), 5);
+    EXPECT_EQ(doc->findBlockByNumber(1).text(), toUi(medium));
+    EXPECT_EQ(doc->findBlockByNumber(2).text(), toUi(wide));
+    EXPECT_EQ(editorBytes(), file);
+
+    QTextCursor caret(doc->findBlockByNumber(2));
+    caret.movePosition(QTextCursor::EndOfBlock);
+    w.ScriptText->setTextCursor(caret);
+    w.ScriptText->setFocus();
+    QElapsedTimer t;
+    t.start();
+    QTest::keyClick(w.ScriptText, Qt::Key_Z);
+    QCoreApplication::processEvents();
+    EXPECT_LT(t.elapsed(), 1000);
+    EXPECT_EQ(editorBytes(), "first\r\n" + medium + "\r\n" + wide + "z\r\nlast\r\n");
+}
+
 TEST_F(Loading, ALongLineIsShownInBlocksAndSavedWhole) {
-    const std::string line = longLine(3 * ScriptEdit::kBlockChars + 5);
+    const std::string line = longLine(3 * ScriptEdit::kPieceChars + 5);
     const std::string file = "first\r\n" + line + "\r\nlast\r\n";
     g.write("korvex.wfd/config/servers.ini", file);
     frmMain& w = editor();
@@ -171,7 +198,7 @@ TEST_F(Loading, ALongLineIsShownInBlocksAndSavedWhole) {
     w.mnuFileLoadServerList->trigger();
     std::vector<int> lengths;
     for (QTextBlock b = w.ScriptText->document()->firstBlock(); b.isValid(); b = b.next()) lengths.push_back(b.length() - 1);
-    EXPECT_EQ(lengths, (std::vector<int>{5, ScriptEdit::kBlockChars, ScriptEdit::kBlockChars, ScriptEdit::kBlockChars, 5, 4, 0}));
+    EXPECT_EQ(lengths, (std::vector<int>{5, ScriptEdit::kPieceChars, ScriptEdit::kPieceChars, ScriptEdit::kPieceChars, 5, 4, 0}));
     EXPECT_EQ(editorBytes(), file);
     fake.boxAnswers = {box::Yes};
     w.mnuFileSaveCurrent->trigger();
@@ -181,7 +208,7 @@ TEST_F(Loading, ALongLineIsShownInBlocksAndSavedWhole) {
 // The user's keys at and near the breaks between the blocks of a long line: a break typed is
 // a line break in the file, the others are not there.
 TEST_F(Loading, KeysAtTheBlocksOfALongLineEditTheLineAsOne) {
-    const int n = ScriptEdit::kBlockChars;
+    const int n = ScriptEdit::kPieceChars;
     const std::string line = longLine(2 * n + 100);
     const std::string file = "first\r\n" + line + "\r\nsecond\r\nthird\r\n";
     struct Key {
