@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 
 namespace kx {
@@ -35,31 +36,42 @@ char toUpperByte(unsigned char c) {
 } // namespace
 
 bool isUtf8WithHighBytes(const std::string& bytes) {
+    // Whole files pass through here on their way to a window: raw pointers and eight ASCII bytes
+    // at a time keep it fast in any build.
     bool high = false;
-    const size_t n = bytes.size();
-    for (size_t i = 0; i < n;) {
-        const auto c = static_cast<unsigned char>(bytes[i]);
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* const end = p + bytes.size();
+    while (p < end) {
+        if (end - p >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, 8);
+            if ((word & 0x8080808080808080ull) == 0) {
+                p += 8;
+                continue;
+            }
+        }
+        const unsigned char c = *p;
         if (c < 0x80) {
-            ++i;
+            ++p;
             continue;
         }
         high = true;
-        size_t len;
+        std::ptrdiff_t len;
         unsigned min;
         unsigned cp;
         if (c >= 0xC2 && c <= 0xDF) len = 2, min = 0x80, cp = c & 0x1F;
         else if (c >= 0xE0 && c <= 0xEF) len = 3, min = 0x800, cp = c & 0x0F;
         else if (c >= 0xF0 && c <= 0xF4) len = 4, min = 0x10000, cp = c & 0x07;
         else return false;
-        if (i + len > n) return false;
-        for (size_t k = 1; k < len; ++k) {
-            const auto d = static_cast<unsigned char>(bytes[i + k]);
+        if (end - p < len) return false;
+        for (std::ptrdiff_t k = 1; k < len; ++k) {
+            const unsigned char d = p[k];
             if ((d & 0xC0) != 0x80) return false;
             cp = (cp << 6) | (d & 0x3F);
         }
         // Overlong forms, surrogates and code points past U+10FFFF are not UTF-8.
         if (cp < min || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return false;
-        i += len;
+        p += len;
     }
     return high;
 }
@@ -74,12 +86,11 @@ std::string fromUiName(const QString& text) { return text.toUtf8().toStdString()
 std::string typedName(const std::string& cp1252) { return fromUiName(fromCp1252(cp1252)); }
 
 QString fromCp1252(const std::string& bytes) {
-    QString out;
-    out.reserve(static_cast<qsizetype>(bytes.size()));
-    for (unsigned char c : bytes) {
-        if (c >= 0x80 && c <= 0x9F && kHigh[c - 0x80]) out.append(QChar(kHigh[c - 0x80]));
-        else out.append(QChar(c));
-    }
+    // Latin-1 in one pass of Qt's, then the 32 codes where Windows-1252 differs.
+    QString out = QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    char16_t* p = reinterpret_cast<char16_t*>(out.data());
+    for (char16_t* const end = p + out.size(); p != end; ++p)
+        if (*p >= 0x80 && *p <= 0x9F && kHigh[*p - 0x80]) *p = kHigh[*p - 0x80];
     return out;
 }
 
@@ -119,6 +130,29 @@ std::vector<std::string> splitLines(const std::string& bytes) {
         if (bytes[brk] == '\r' && start < n && bytes[start] == '\n') ++start;
     }
     return lines;
+}
+
+std::string crlfLines(const std::string& bytes) {
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 32 + 2);
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    // The next CR and LF, each found by memchr and looked for again only once passed.
+    const char* cr = nullptr;
+    const char* lf = nullptr;
+    while (p < end) {
+        if (!cr || cr < p) cr = static_cast<const char*>(std::memchr(p, '\r', size_t(end - p)));
+        if (!lf || lf < p) lf = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
+        if (!cr) cr = end;
+        if (!lf) lf = end;
+        const char* brk = cr < lf ? cr : lf;
+        out.append(p, size_t(brk - p));
+        out += CRLF; // a last line without a line end gets one
+        if (brk == end) break;
+        p = brk + 1;
+        if (*brk == '\r' && p < end && *p == '\n') ++p;
+    }
+    return out;
 }
 
 std::string joinLines(const std::vector<std::string>& lines) {

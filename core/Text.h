@@ -33,6 +33,8 @@ bool isUtf8WithHighBytes(const std::string& bytes);
 std::vector<std::string> splitLines(const std::string& bytes);
 // Every line followed by CR LF.
 std::string joinLines(const std::vector<std::string>& lines);
+// joinLines(splitLines(bytes)) in one pass, without a string for each line.
+std::string crlfLines(const std::string& bytes);
 inline constexpr const char* CRLF = "\r\n";
 // Values typed into single-line boxes and values written into key lines lose CR, LF and NUL.
 std::string stripBreaks(const std::string& s);

@@ -117,6 +117,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
         item(mnuInformation, "mnuConsoleINFO", "ingame console commands", &Form1::mnuConsoleINFO_Click);
     mnuLineINFO = separator(mnuInformation, "mnuLineINFO");
     mnubrowsethisINFO = submenu(mnuInformation, "mnubrowsethisINFO", "browse this");
+    makeScrollable(mnubrowsethisINFO);
     mnuBrowsethisWebSite.push_back(arrayItem(mnubrowsethisINFO, nullptr, "mnuBrowsethisWebSite", 0,
                                              "no sites available", &Form1::mnuBrowsethisWebSite_Click));
     mnuBrowsethisWebSite[0]->setEnabled(false);
@@ -130,6 +131,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
 
     mnuTools = submenu(mnuMenu, "mnuTools", "&tools and plug-ins");
     mnuToolsPlugInsFolder = submenu(mnuTools, "mnuToolsPlugInsFolder", "user plug-ins");
+    makeScrollable(mnuToolsPlugInsFolder);
     mnuToolsPlugInLine3 = separator(mnuToolsPlugInsFolder, "mnuToolsPlugInLine3");
     mnuToolsPlugInsReload = item(mnuToolsPlugInsFolder, "mnuToolsPlugInsReload", "reload plug-ins",
                                  &Form1::mnuToolsPlugInsReload_Click);

@@ -36,7 +36,7 @@ void Form7::Form_Load() {
         showError(e);
         return;
     }
-    setShownText(Text1, toUi(replaceAll(text, "\r\n", "\n")));
+    setShownText(Text1, shownLines(text));
 }
 
 } // namespace kx::launcher

@@ -56,6 +56,8 @@ public:
     std::string computer = "GAMEBOX";
     int socketsStartResult = 0, socketsStopResult = 0;
     int shellOpenResult = 42;
+    // What shellOpenFailure reports after a shellOpen that gave 2.
+    RunError shellOpenError{err::FileNotFound, "the desktop's opener xdg-open could not be started: File not found"};
     // A start of a program whose path is listed here raises this run error number.
     std::map<std::string, int> failingStarts;
     // When set, any start of a program file that does not exist raises 53, like the real one.
@@ -92,6 +94,7 @@ public:
     void startProcess(const std::string& program, const std::vector<std::string>& args,
                       const std::string& workDir, int windowStyle) override;
     int shellOpen(const std::string& target) override;
+    RunError shellOpenFailure() const override { return shellOpenError; }
     void openInEditor(const std::string& file) override;
     void openFolder(const std::string& folder) override;
     [[noreturn]] void endProgram(int exitCode) override;

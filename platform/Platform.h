@@ -3,6 +3,8 @@
 // service below through kx::platform() and calls nothing else for them, so that tests can
 // put FakePlatform in its place and end-to-end runs can script the dialogs.
 
+#include "core/RunError.h"
+
 #include <QDateTime>
 
 #include <cstdint>
@@ -68,6 +70,9 @@ public:
                               const std::string& workDir = "", int windowStyle = win::NormalFocus) = 0;
     // A URL or a local path through the desktop; > 32 on success, 2 on failure.
     virtual int shellOpen(const std::string& target) = 0;
+    // After a shellOpen that gave 2: what failed, as a run error whose description says so
+    // (the desktop's opener that could not be started, a target that is no address).
+    virtual RunError shellOpenFailure() const { return RunError(err::PathFileAccess); }
     // The programs' "notepad file" and "explorer.exe folder".
     virtual void openInEditor(const std::string& file) = 0;
     virtual void openFolder(const std::string& folder) = 0;

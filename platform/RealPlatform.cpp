@@ -175,7 +175,12 @@ public:
     }
 
     int shellOpen(const std::string& target) override {
-        if (target.empty()) return 2;
+        // Every way to fail says what failed, for shellOpenFailure.
+        const auto fail = [this](RunError why) {
+            shellOpenFailure_ = std::move(why);
+            return 2;
+        };
+        if (target.empty()) return fail(RunError(err::InvalidCall, "there is nothing to open"));
         const QString t = toUi(target);
         QUrl url;
         // A local path is bytes of the file system, not Windows-1252 text: its address is made
@@ -185,7 +190,7 @@ public:
             std::string path = target;
             if (path[0] != '/') {
                 char cwd[4096];
-                if (!::getcwd(cwd, sizeof cwd)) return 2;
+                if (!::getcwd(cwd, sizeof cwd)) return fail(RunError::fromErrno(errno, "."));
                 path = std::string(cwd) + "/" + path;
             }
             url = QUrl::fromEncoded(QByteArray::fromStdString(localFileUrl(path)), QUrl::StrictMode);
@@ -194,16 +199,19 @@ public:
             if (given.isValid() && given.scheme().size() > 1) url = given; // not a drive letter
             else if (!t.startsWith(QLatin1Char('/')) && !t.startsWith(QLatin1Char('.'))) url = QUrl::fromUserInput(t);
         }
-        if (!url.isValid() || url.isEmpty()) return 2;
+        if (!url.isValid() || url.isEmpty())
+            return fail(RunError(err::FileNotFound, "no file or address " + target + " was found"));
         if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) && QDesktopServices::openUrl(url)) return 42;
         // No desktop services (no display, offscreen): the desktop's opener directly.
         try {
             real::spawnDetached("xdg-open", {fromUi(url.toString(QUrl::FullyEncoded))}, "", false);
             return 42;
-        } catch (const RunError&) {
-            return 2;
+        } catch (const RunError& e) {
+            return fail(RunError(e.number(), "the desktop's opener xdg-open could not be started: " + e.description()));
         }
     }
+
+    RunError shellOpenFailure() const override { return shellOpenFailure_; }
 
     void openInEditor(const std::string& file) override {
         const char* editor = std::getenv("KORVEX_EDITOR");
@@ -388,6 +396,7 @@ private:
 
     std::map<RegKey, std::string> keys_;
     RegKey nextKey_ = 0x1000;
+    RunError shellOpenFailure_{err::PathFileAccess};
     QPointer<QSystemTrayIcon> tray_;
     std::function<void(int)> trayHandler_;
     std::mt19937_64 rng_;

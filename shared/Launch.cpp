@@ -31,9 +31,7 @@ std::string loadText(const std::string& path, const LogSink& log) {
         log("Called LoadText().");
         log(">> $Text == " + path);
     }
-    std::string text;
-    for (const auto& line : readLines(resolvePath(path))) text += line + CRLF;
-    return text;
+    return crlfLines(readFile(resolvePath(path)));
 }
 
 int startURL(const std::string& url, const LogSink& log) {

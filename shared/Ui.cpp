@@ -13,6 +13,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
+#include <QProxyStyle>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -24,6 +26,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <cstring>
 
 namespace kx {
 
@@ -100,34 +103,96 @@ std::string comboText(const QComboBox* combo, int index) {
 }
 
 namespace {
-// text with a line break after every kShownBlock characters of one line; run is the length of
-// the line the text continues. A surrogate pair is never split.
-QString blocked(const QString& text, qsizetype run) {
+// Among many lines, short lines share a block, broken by line separators (which the box shows as
+// line breaks too): a block costs the document far more than a character does, and a million
+// blocks take it seconds to make.
+constexpr qsizetype kGroupFrom = 10000;
+constexpr int kGroupLines = 64;
+
+// Where a block of the box continues: the length of its last line, its own length and the lines
+// it holds.
+struct BlockRun {
+    qsizetype line = 0, block = 0;
+    int lines = 1;
+};
+
+// text with the breaks the box shall hold: a line longer than kShownBlock characters is cut into
+// blocks of that many (never inside a surrogate pair); in a text of many lines, a line that fits
+// beside the block before it joins that block after a line separator, up to kGroupLines lines.
+// Lines are found and copied whole by Qt's own routines, so that a file of a million lines
+// passes quickly in any build.
+QString blocked(const QString& text, BlockRun run) {
+    const bool group = text.count(u'\n') >= kGroupFrom;
     QString out;
     out.reserve(text.size() + text.size() / kShownBlock + 1);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == u'\n') {
-            run = 0;
-        } else {
-            if (run >= kShownBlock && !c.isLowSurrogate()) {
+    const qsizetype n = text.size();
+    for (qsizetype start = 0; start <= n;) {
+        qsizetype stop = text.indexOf(u'\n', start);
+        if (stop < 0) stop = n;
+        if (start > 0) {
+            // The break before this line.
+            const qsizetype length = stop - start;
+            if (group && run.lines < kGroupLines && run.block + 1 + length <= kShownBlock) {
+                out += QChar(QChar::LineSeparator);
+                ++run.block;
+                ++run.lines;
+            } else {
                 out += u'\n';
-                run = 0;
+                run = BlockRun{};
             }
-            ++run;
+            run.line = 0;
         }
-        out += c;
+        // The line, in pieces of at most kShownBlock characters.
+        for (qsizetype i = start; i < stop;) {
+            if (run.line >= kShownBlock) {
+                out += u'\n';
+                run = BlockRun{};
+            }
+            qsizetype piece = std::min(stop - i, kShownBlock - run.line);
+            if (i + piece < stop && text.at(i + piece).isLowSurrogate()) {
+                // The pair stays whole, in the next block when this one is full.
+                piece = piece > 1 ? piece - 1 : piece + 1;
+            }
+            out += QStringView(text).mid(i, piece);
+            i += piece;
+            run.line += piece;
+            run.block += piece;
+        }
+        start = stop + 1;
     }
     return out;
 }
 } // namespace
 
-void setShownText(QPlainTextEdit* box, const QString& text) { box->setPlainText(blocked(text, 0)); }
+void setShownText(QPlainTextEdit* box, const QString& text) { box->setPlainText(blocked(text, {})); }
+
+QString shownLines(const std::string& crlfText) {
+    // CR LF to LF on the bytes, in runs between the CRs that memchr finds: QString's replace
+    // takes seconds over a million line ends.
+    std::string lf;
+    lf.reserve(crlfText.size());
+    const char* p = crlfText.data();
+    const char* const end = p + crlfText.size();
+    while (p < end) {
+        const auto* cr = static_cast<const char*>(std::memchr(p, '\r', size_t(end - p)));
+        if (!cr) {
+            lf.append(p, size_t(end - p));
+            break;
+        }
+        const bool pair = cr + 1 < end && cr[1] == '\n';
+        lf.append(p, size_t(cr - p) + (pair ? 0 : 1));
+        p = cr + 1;
+    }
+    return toUi(lf);
+}
 
 void appendShownText(QPlainTextEdit* box, const QString& text) {
+    const QString last = box->document()->lastBlock().text();
+    const qsizetype lastBreak = last.lastIndexOf(QChar(QChar::LineSeparator));
+    const BlockRun run{last.size() - (lastBreak + 1), last.size(), 1 + int(last.count(QChar(QChar::LineSeparator)))};
     QTextCursor c(box->document());
     c.movePosition(QTextCursor::End);
-    c.insertText(blocked(text, box->document()->lastBlock().length() - 1));
+    c.insertText(blocked(text, run));
 }
 
 int listIndex(const QListWidget* list) {
@@ -204,6 +269,24 @@ QString tooltipFor(const QString& text) {
     return out + QStringLiteral("</qt>");
 }
 } // namespace
+
+namespace {
+// The application's style, with menus that scroll.
+class ScrollableMenuStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_Menu_Scrollable) return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+} // namespace
+
+void makeScrollable(QMenu* menu) {
+    auto* style = new ScrollableMenuStyle;
+    style->setParent(menu);
+    menu->setStyle(style);
+}
 
 QString menuText(const std::string& caption) {
     // Cut as a shown label is: a menu or a frame is as wide as its longest caption.

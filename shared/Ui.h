@@ -8,6 +8,7 @@
 #include <string>
 
 class QListWidget;
+class QMenu;
 class QComboBox;
 class QCheckBox;
 class QLabel;
@@ -61,6 +62,10 @@ QString menuText(const std::string& caption);
 inline constexpr int kShownLabel = 400;
 void setShownLabel(QLabel* label, const QString& text);
 
+// A menu whose items come from files (plug-ins, server sets, web sites): it may hold any number
+// of them, so it scrolls within the screen instead of covering it with columns.
+void makeScrollable(QMenu* menu);
+
 // Texts shown for reading (descriptions, notes, logs, help): read-only, wrapped at word
 // boundaries to the box's width, Tab passes focus on, still selectable with the keyboard.
 void makeReadingText(QPlainTextEdit* box);
@@ -78,12 +83,17 @@ QIcon suiteIcon();
 // Multi-line boxes. A box lays out each line as one block, and the layout of one very long
 // line takes time that grows with the square of its length (a 1 MB line without blanks takes
 // a minute, and again on every resize); so a line longer than kShownBlock characters is shown
-// as blocks of that many, which the box lays out only when they come into view. Lines of any
-// usual length are shown exactly as given. Text breaks its lines at LF.
+// as blocks of that many, which the box lays out only when they come into view. Making a block
+// costs far more than a character, so in a text of many lines (a read-me of a million) short
+// lines share blocks, broken by line separators, which the box shows as line breaks and
+// toPlainText gives back as LF. Lines of any usual length are shown exactly as given. Text
+// breaks its lines at LF.
 inline constexpr int kShownBlock = 4096;
 void setShownText(QPlainTextEdit* box, const QString& text);
 // Adds text at the end, continuing the last line.
 void appendShownText(QPlainTextEdit* box, const QString& text);
+// A text of CR LF lines (as LoadText gives a file) for setShownText: toUi, line ends as LF.
+QString shownLines(const std::string& crlfText);
 
 // A named font with a fallback family ("Verdana" -> sans, "Lucida Console"/"Fixedsys" -> monospace).
 QFont namedFont(const QString& family, double pointSize, bool bold = false);

@@ -23,7 +23,10 @@ TEST(Lines, SplitsAtEveryLineEnd) {
         {"a\n\rb", {"a", "", "b"}},
         {std::string("x\0y\xff\r\n", 6), {std::string("x\0y\xff", 4)}},
     };
-    for (const auto& c : cases) EXPECT_EQ(splitLines(c.bytes), c.lines) << testing::PrintToString(c.bytes);
+    for (const auto& c : cases) {
+        EXPECT_EQ(splitLines(c.bytes), c.lines) << testing::PrintToString(c.bytes);
+        EXPECT_EQ(crlfLines(c.bytes), joinLines(c.lines)) << testing::PrintToString(c.bytes);
+    }
 }
 
 TEST(Lines, LongLineAndJoin) {
@@ -145,6 +148,8 @@ TEST(Text, ValidUtf8WithHighBytesIsShownAsUtf8) {
         {"\xED\xA0\x80", "í\xC2\xA0€"},    // nor is a surrogate
         {"\xC3", "Ã"},                       // nor a cut sequence
         {"plain", "plain"},
+        {"eight by\x80tes \x81\x8A\x9F", "eight by€tes \xC2\x81ŠŸ"},
+        {"eight by\xC3\xA9tes, then UTF-8", "eight byétes, then UTF-8"},
     };
     for (const auto& c : cases) EXPECT_EQ(toUi(c.bytes), QString::fromUtf8(c.shown)) << c.bytes;
     EXPECT_EQ(fromCp1252("\xC3\xA9"), QString::fromUtf8("Ã©"));

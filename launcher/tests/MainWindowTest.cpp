@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPixmap>
 #include <QLayout>
@@ -26,6 +27,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTextDocument>
@@ -181,6 +183,9 @@ TEST_F(MainWindowTest, MenuTreeCaptionsOrderAndWhatEachItemStarts) {
         EXPECT_EQ(seen, r.effect);
     }
     EXPECT_TRUE(f.isVisible()) << "no item but the reconfiguration's Yes ends the program";
+    // The menus whose items come from files scroll within the screen, however many there are.
+    for (QMenu* m : {f.mnubrowsethisINFO, f.mnuToolsPlugInsFolder})
+        EXPECT_TRUE(m->style()->styleHint(QStyle::SH_Menu_Scrollable, nullptr, m)) << m->objectName().toStdString();
 }
 
 TEST_F(MainWindowTest, FourStackedButtonsPopUpTheirMenus) {
@@ -366,6 +371,26 @@ TEST_F(MainWindowTest, ViewerIsReadOnlyWrapsAtWordsAndPassesTabOn) {
         const int start = layout->lineAt(i).textStart();
         EXPECT_EQ(block.text().at(start - 1), QLatin1Char(' ')) << "line " << i << " starts inside a word";
     }
+}
+
+// A read-me of a million lines is shown, line for line, in under two seconds (it took 5.5).
+TEST_F(MainWindowTest, ViewerShowsAMillionLineReadMePromptly) {
+    Form1& f = startUp();
+    std::string text;
+    for (int i = 0; i < 1'000'000; ++i) text += "Line " + std::to_string(i) + " of the read-me, with some words\r\n";
+    writeFileAtomic(dir.file("korvex.wfd/config/korvex_readme.txt"), text);
+    QElapsedTimer t;
+    t.start();
+    f.mnueReadMeINFO_Click();
+    Form7* viewer = loadedForm7();
+    ASSERT_NE(viewer, nullptr);
+    viewer->show();
+    QCoreApplication::processEvents();
+    EXPECT_LT(t.elapsed(), 2000);
+    const QString shown = viewer->Text1->toPlainText();
+    EXPECT_EQ(shown.size(), qsizetype(text.size() - 1'000'000));
+    EXPECT_TRUE(shown.startsWith("Line 0 of the read-me, with some words\nLine 1 of"));
+    EXPECT_TRUE(shown.endsWith("\nLine 999999 of the read-me, with some words\n"));
 }
 
 // The shipped texts let the viewer wrap them: a paragraph is one line, and the lines that

@@ -93,6 +93,7 @@ Form1::Form1(std::string korvexDir, QWidget* parent) : QWidget(parent), korvexDi
     mnuStartDedicated = menuItem(mnuMenu, "mnuStartDedicated", "dedicated server");
     mnuStartLine2 = separator(mnuMenu, "mnuStartLine2");
     mnuserversetlaunch = named(mnuMenu->addMenu("launch serverset"), "mnuserversetlaunch");
+    makeScrollable(mnuserversetlaunch);
     mnuStartLine3 = separator(mnuMenu, "mnuStartLine3");
     mnuStartInfo = menuItem(mnuMenu, "mnuStartInfo", "info");
     mnuStartQuit = menuItem(mnuMenu, "mnuStartQuit", "quit");

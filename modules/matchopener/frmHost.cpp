@@ -125,8 +125,9 @@ void frmHost::Form_Load() {
     for (int i = 0; i < 3; ++i) Combo3->addItem(toUi(gameTypeWord(i)));
     for (int players = 2; players <= 16; ++players) Combo1->addItem(toUi(numText(static_cast<long long>(players))));
 
-    Text1->setText(toUi(value(keyName)));
-    Text2->setText(toUi(value(keyGame)));
+    // Each value is kept once, by its box, which shows a bounded part of it.
+    Text1->setBytes(value(keyName));
+    Text2->setBytes(value(keyGame));
     selectComboIndex(Combo1, storedIndex(value(keyPlayers), Combo1->count()));
     selectComboIndex(Combo2, storedIndex(value(keyTeam), Combo2->count()));
     selectComboIndex(Combo3, storedIndex(value(keyType), Combo3->count()));
@@ -146,9 +147,9 @@ void frmHost::Form_Load() {
 void frmHost::Command1_Click() {
     HostChoice choice;
     choice.players = comboText(Combo1, Combo1->currentIndex());
-    choice.name = fromUi(Text1->text());
+    choice.name = Text1->bytes();
     choice.team = comboText(Combo2, Combo2->currentIndex());
-    choice.gameName = fromUi(Text2->text());
+    choice.gameName = Text2->bytes();
     choice.map = comboText(Combo4, Combo4->currentIndex());
     choice.gameType = comboText(Combo3, Combo3->currentIndex());
     const GameCommand cmd = hostCommand(korvexDir_, choice);

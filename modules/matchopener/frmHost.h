@@ -2,6 +2,8 @@
 // "hosting...": the host defaults of korvex.cfg and the game's level list, and "&Ok" to start
 // the game as the host of a network game.
 
+#include "shared/widgets/LimitedTextBox.h"
+
 #include <QWidget>
 
 #include <string>
@@ -30,9 +32,9 @@ public:
     bool unloaded() const { return unloaded_; }
 
     QComboBox* Combo1;  // player counts " 2" .. " 16"
-    QLineEdit* Text1;   // player name
+    LimitedTextBox* Text1; // player name
     QComboBox* Combo2;  // team words
-    QLineEdit* Text2;   // game name
+    LimitedTextBox* Text2; // game name
     QComboBox* Combo4;  // level names
     QComboBox* Combo3;  // game-type words
     QPushButton* Command1;

@@ -77,7 +77,7 @@ bool ScriptEdit::appendLines(const std::vector<std::string>& lines, const QTextC
     for (const auto& line : lines) {
         // Windows-1252 gives one character for each byte.
         const qsizetype length = qsizetype(line.size());
-        const bool isLong = length > kBlockChars;
+        const bool isLong = length > kPieceChars;
         if (pending &&
             !lineBreak(afterLong || isLong || groupLines >= perBlock || groupChars + length >= kBlockChars))
             return false;
@@ -91,10 +91,10 @@ bool ScriptEdit::appendLines(const std::vector<std::string>& lines, const QTextC
         }
         flush();
         // Converted piece by piece, so that no slice takes longer for a longer line.
-        for (qsizetype i = 0; i < length; i += kBlockChars) {
+        for (qsizetype i = 0; i < length; i += kPieceChars) {
             if (i > 0) c.insertBlock(shown, format);
-            c.insertText(fromCp1252(line.substr(size_t(i), kBlockChars)), format);
-            if (!pace(kBlockChars)) return false;
+            c.insertText(fromCp1252(line.substr(size_t(i), kPieceChars)), format);
+            if (!pace(kPieceChars)) return false;
         }
         afterLong = true;
     }
@@ -105,21 +105,40 @@ bool ScriptEdit::appendLines(const std::vector<std::string>& lines, const QTextC
     return true;
 }
 
-QString ScriptEdit::textBetween(int from, int to) const {
-    QString out;
-    if (to <= from) return out;
-    QTextBlock b = document()->findBlock(from);
+namespace {
+// The text of from..to as it is saved into out; serve (if any) runs after every slice.
+bool collect(const QTextDocument& doc, int from, int to, QString& out, const std::function<bool()>& serve) {
+    if (to <= from) return true;
+    out.reserve(to - from);
+    int sliced = 0;
+    QTextBlock b = doc.findBlock(from);
     for (bool first = true; b.isValid() && b.position() <= to; b = b.next(), first = false) {
-        if (!first && !continuesLine(b)) out += u'\n';
+        if (!first && !ScriptEdit::continuesLine(b)) out += u'\n';
         const int start = std::max(from, b.position()) - b.position();
         const int end = std::min(to, b.position() + b.length() - 1) - b.position();
         if (end > start) out += QStringView(b.text()).mid(start, end - start);
+        sliced += b.length();
+        if (serve && sliced >= ScriptEdit::kSliceChars) {
+            sliced = 0;
+            if (!serve()) return false;
+        }
     }
     out.replace(QChar::LineSeparator, u'\n');
+    return true;
+}
+} // namespace
+
+QString ScriptEdit::textBetween(int from, int to) const {
+    QString out;
+    collect(*document(), from, to, out, {});
     return out;
 }
 
 QString ScriptEdit::scriptText() const { return textBetween(0, document()->characterCount() - 1); }
+
+bool ScriptEdit::scriptText(QString& out, const std::function<bool()>& serve) const {
+    return collect(*document(), 0, document()->characterCount() - 1, out, serve);
+}
 
 void ScriptEdit::userEdit(const std::function<void()>& edit) {
     int from = -1, to = -1;

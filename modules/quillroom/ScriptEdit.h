@@ -2,9 +2,10 @@
 // The script editor's editing area. A plain-text box keeps files of any size usable: its
 // layout is lazy, block by block, where a rich-text box lays out the whole document. One very
 // long line would still be laid out whole, in time that grows with its length on every key
-// (and with its square when it wraps), so a line longer than kBlockChars characters is shown
-// as blocks of that many, and the breaks between them are marked as shown only: the text
-// given back for saving joins them again. A break the user makes is a real one. In a file of
+// (and with its square when it wraps: the box does not wrap). A line of up to kPieceChars
+// characters is one block, laid out in a few hundredths of a second on a key; a longer one (a
+// line of megabytes, which took seconds on every key) is shown as blocks of that many, and the
+// breaks between them are marked as shown only: the text given back for saving joins them again. A break the user makes is a real one. In a file of
 // many lines, short lines share blocks, broken by line separators (which are real breaks, as the
 // box shows them), since a million blocks take the document seconds to make.
 //
@@ -36,14 +37,19 @@ public:
     QString scriptText() const;
     // The same for the characters from..to of the document.
     QString textBetween(int from, int to) const;
+    // scriptText in slices of kSliceChars characters, with serve run between them; false (and
+    // a part in out) when serve returned false.
+    bool scriptText(QString& out, const std::function<bool()>& serve) const;
 
     // Whether the break before block is shown only.
     static bool continuesLine(const QTextBlock& block);
 
     // Characters per slice of a load between two serves.
     static constexpr int kSliceChars = 64 * 1024;
-    // A long line is shown in blocks of this many characters. Loading more than kGroupFrom
-    // lines, short lines share a block up to this many characters or kGroupLines lines.
+    // A line longer than this is shown in blocks of this many characters.
+    static constexpr int kPieceChars = 64 * 1024;
+    // Loading more than kGroupFrom lines, short lines share a block up to kBlockChars
+    // characters or kGroupLines lines.
     static constexpr int kBlockChars = 1024;
     static constexpr int kGroupLines = 64;
     static constexpr size_t kGroupFrom = 20000;

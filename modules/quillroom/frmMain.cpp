@@ -28,6 +28,7 @@
 
 #include <chrono>
 #include <future>
+#include <memory>
 
 namespace kx::quillroom {
 
@@ -70,6 +71,8 @@ frmMain::frmMain(const std::string& korvexDir, QWidget* parent) : QMainWindow(pa
     mnuFileLoad = submenu(mnuFile, "mnuFileLoad", "Load Script");
     mnuFileLoadPlugIn = submenu(mnuFileLoad, "mnuFileLoadPlugIn", "Korvex3 PlugIn");
     mnuFileLoadServerSet = submenu(mnuFileLoad, "mnuFileLoadServerSet", "ZIV ServerSet");
+    makeScrollable(mnuFileLoadPlugIn);
+    makeScrollable(mnuFileLoadServerSet);
     mnuFileLoadCurrentSkin = submenu(mnuFileLoad, "mnuFileLoadCurrentSkin", "Current Skin '");
     mnuFileLoadCurrentSkinInformation =
         item(mnuFileLoadCurrentSkin, "mnuFileLoadCurrentSkinInformation", "Skin Information");
@@ -214,8 +217,23 @@ void frmMain::SetEditState(int state) {
 
 // --- loading -------------------------------------------------------------------------------------
 
-std::vector<std::string> readScriptFile(const std::string& path, const Placeholders& codes, OtherCodes other) {
-    return fillPlaceholders(readLines(path), codes, other);
+std::vector<std::string> readScriptFile(const std::string& path, const Placeholders& codes, OtherCodes other,
+                                        const std::atomic<bool>* stop) {
+    const std::string bytes = readFile(path);
+    // Split and filled a slice at a time, each ending after a line feed, so that a window closed
+    // during the load of a large file waits for one slice, not for the whole file.
+    constexpr size_t kSlice = 1 << 20;
+    std::vector<std::string> lines;
+    for (size_t start = 0; start < bytes.size();) {
+        if (stop && *stop) break;
+        const size_t lf = start + kSlice < bytes.size() ? bytes.find('\n', start + kSlice) : std::string::npos;
+        const size_t end = lf == std::string::npos ? bytes.size() : lf + 1;
+        auto slice = fillPlaceholders(splitLines(bytes.substr(start, end - start)), codes, other);
+        if (lines.empty()) lines = std::move(slice);
+        else lines.insert(lines.end(), std::make_move_iterator(slice.begin()), std::make_move_iterator(slice.end()));
+        start = end;
+    }
+    return lines;
 }
 
 bool LoadScriptText(ScriptEdit& editor, const std::vector<std::string>& lines, int append,
@@ -232,26 +250,23 @@ Placeholders frmMain::codes() const {
     return {title, playerName_, timeAndDateText(platform().now())};
 }
 
-void frmMain::beginLoad() {
+void frmMain::beginBusy() {
     loading_ = true;
     closedWhileLoading_ = false;
-    // Nothing may load, save or close the script while it comes in; the menus say so.
+    // Nothing may load, save, close or change the script while it comes in or goes out; the
+    // menus say so.
     heldMenus_.clear();
     for (QAction* a : {mnuFileLoad->menuAction(), mnuCreateNew, mnuFileSaveCurrent, mnuFileCloseCurrent, mnuFileQuit}) {
         heldMenus_.emplace_back(a, a->isEnabled());
         a->setEnabled(false);
     }
-    if (scripts_) scripts_->hide();
     ScriptText->setReadOnly(true);
-    ScriptText->document()->setUndoRedoEnabled(false);
 }
 
-bool frmMain::endLoad() {
+bool frmMain::endBusy() {
     loading_ = false;
     for (auto& [a, enabled] : heldMenus_) a->setEnabled(enabled);
     ScriptText->setReadOnly(false);
-    // Undo begins with the user's first change: it cannot take the loaded text away.
-    ScriptText->document()->setUndoRedoEnabled(true);
     if (!closedWhileLoading_) return true;
     ScriptText->hide();
     ScriptText->clear();
@@ -260,6 +275,45 @@ bool frmMain::endLoad() {
     SetEditState(1);
     if (deleteAfterLoad_) deleteLater();
     return false;
+}
+
+void frmMain::beginLoad() {
+    beginBusy();
+    if (scripts_) scripts_->hide();
+    ScriptText->document()->setUndoRedoEnabled(false);
+}
+
+bool frmMain::endLoad() {
+    // Undo begins with the user's first change: it cannot take the loaded text away.
+    ScriptText->document()->setUndoRedoEnabled(true);
+    return endBusy();
+}
+
+bool frmMain::writeScript(const std::string& path) {
+    beginBusy();
+    // The text is taken in slices while the window serves its events; a worker turns it into
+    // file lines and writes them, the window still serving. A close before the text is all
+    // taken writes nothing; one during the write lets it finish.
+    QString text;
+    const bool taken = ScriptText->scriptText(text, [this] {
+        QCoreApplication::processEvents();
+        return !closedWhileLoading_;
+    });
+    std::optional<RunError> failed;
+    if (taken) {
+        auto job = std::async(std::launch::async,
+                              [&path, text = std::move(text)] { writeLinesAtomic(path, scriptLines(text)); });
+        while (job.wait_for(std::chrono::milliseconds(15)) != std::future_status::ready)
+            QCoreApplication::processEvents();
+        try {
+            job.get();
+        } catch (const RunError& e) {
+            failed = e;
+        }
+    }
+    if (!endBusy() || !taken) return false;
+    if (failed) throw *failed;
+    return true;
 }
 
 bool frmMain::load(const std::vector<std::string>& lines, int append) {
@@ -288,9 +342,14 @@ void frmMain::scriptReplaced() {
 std::optional<std::vector<std::string>> frmMain::readServing(const std::string& path, const Placeholders& fill,
                                                              OtherCodes other) {
     // A worker reads while the window serves its events, so that a file of any size leaves it
-    // responsive. A window closed meanwhile waits, unseen, for the read to end.
-    auto job = std::async(std::launch::async, [path, fill, other] { return readScriptFile(path, fill, other); });
-    while (job.wait_for(std::chrono::milliseconds(15)) != std::future_status::ready) QCoreApplication::processEvents();
+    // responsive. A window closed meanwhile stops the read at its next slice.
+    auto stop = std::make_shared<std::atomic<bool>>(false);
+    auto job = std::async(std::launch::async,
+                          [path, fill, other, stop] { return readScriptFile(path, fill, other, stop.get()); });
+    while (job.wait_for(std::chrono::milliseconds(15)) != std::future_status::ready) {
+        QCoreApplication::processEvents();
+        if (closedWhileLoading_) stop->store(true);
+    }
     auto lines = job.get();
     if (closedWhileLoading_) return std::nullopt;
     return lines;
@@ -440,7 +499,7 @@ void frmMain::SaveScriptOverwrite(const std::string& relativePath) {
         return;
     }
     try {
-        writeLinesAtomic(resolvePath(korvexDir_, relativePath), scriptFileLines());
+        if (!writeScript(resolvePath(korvexDir_, relativePath))) return;
     } catch (const RunError& e) {
         showError(e);
         return;

@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <atomic>
 #include <functional>
 #include <optional>
 #include <string>
@@ -102,10 +103,14 @@ public:
     // The recorded path of the script in the editor; none when no load has recorded one.
     const std::optional<std::string>& scriptPath() const { return scriptPath_; }
     bool isNewScript() const { return newScript_; }
-    // While a load runs: window events are served, nothing else loads, saves or closes.
+    // While a load or a save runs: window events are served, nothing else loads, saves or closes.
     bool isLoading() const { return loading_; }
     // The editor's text as the file lines it is saved as.
     std::vector<std::string> scriptFileLines() const;
+    // Saves the editor's text to path as those lines, serving window events meanwhile, with
+    // menus and typing held. Raises the write's RunError; false when the window was closed
+    // meanwhile (then nothing more is to be done).
+    bool writeScript(const std::string& path);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -121,8 +126,10 @@ private:
     void openSkinFile(const std::string& file);
     void scriptReplaced();
     Placeholders codes() const;
-    // A load session: menus and typing held, no undo kept. endLoad is false when the window
-    // was closed meanwhile: the load stopped, and nothing more is to be done.
+    // A load or save session: menus and typing held. endBusy is false when the window was
+    // closed meanwhile: the work stopped, and nothing more is to be done. A load keeps no undo.
+    void beginBusy();
+    bool endBusy();
     void beginLoad();
     bool endLoad();
     bool load(const std::vector<std::string>& lines, int append);
@@ -145,7 +152,10 @@ private:
 };
 
 // The lines of a script file with the placeholder codes filled. Raises the file's RunError.
-std::vector<std::string> readScriptFile(const std::string& path, const Placeholders& codes, OtherCodes other);
+// When stop (if given) is set meanwhile, the work ends within a slice of about a megabyte and
+// the lines so far are returned.
+std::vector<std::string> readScriptFile(const std::string& path, const Placeholders& codes, OtherCodes other,
+                                        const std::atomic<bool>* stop = nullptr);
 // Puts the lines into the editing area, each followed by a line break: append 0 replaces its
 // text, any other value appends to it. serve runs window events between slices of the load;
 // false from it stops the load, and false is returned.

@@ -81,7 +81,7 @@ void frmSaveTo::Command1_Click() {
         return;
     }
     try {
-        writeLinesAtomic(resolvePath(folder, name), main_.scriptFileLines());
+        if (!main_.writeScript(resolvePath(folder, name))) return;
     } catch (const RunError& e) {
         showError(e);
         return;

@@ -155,7 +155,7 @@ void frmJoiner::Form_Load() {
     };
 
     for (int i = 0; i < 3; ++i) Combo2->addItem(toUi(teamWord(i)));
-    Text1->setText(toUi(value(keyName)));
+    Text1->setBytes(value(keyName));
     selectComboIndex(Combo2, storedIndex(value(keyTeam), Combo2->count()));
 
     fillServerList();
@@ -208,7 +208,7 @@ void frmJoiner::Command1_Click() {
         // from inside itself would be looked for one level too deep.
         const std::string here = platform().currentDir();
         const GameCommand cmd =
-            joinCommand(here, address, fromUi(Text1->text()), comboText(Combo2, Combo2->currentIndex()));
+            joinCommand(here, address, Text1->bytes(), comboText(Combo2, Combo2->currentIndex()));
         platform().startProcess(cmd.program, cmd.args, here, win::NormalFocus);
     } catch (const RunError& e) {
         foundError(e);

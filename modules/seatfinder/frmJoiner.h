@@ -2,6 +2,8 @@
 // "joining...": the servers of servers.ini, the address to join, the player's name and team;
 // resolving "dns&" names, asking whether an address is reachable, adding servers to the list.
 
+#include "shared/widgets/LimitedTextBox.h"
+
 #include <QWidget>
 
 #include <string>
@@ -41,7 +43,7 @@ public:
     QComboBox* lstServer;
     QListWidget* lstIP; // kept out of sight, index for index with lstServer
     QLineEdit* textIP;
-    QLineEdit* Text1;
+    LimitedTextBox* Text1;
     QComboBox* Combo2;
     QPushButton* Command1;
     QPushButton* Command5;

@@ -219,6 +219,8 @@ TEST_F(Processes, EditorFolderAndShellOpenStartTheirPrograms) {
     // Without xdg-open the starts fail as missing programs, shellOpen with 2.
     EXPECT_THROW(p->openFolder("/tmp"), RunError);
     EXPECT_EQ(p->shellOpen("http://www.example.com/"), 2);
+    EXPECT_EQ(p->shellOpenFailure().number(), 53);
+    EXPECT_EQ(p->shellOpenFailure().description(), "the desktop's opener xdg-open could not be started: File not found");
 
     helperAs("bin/xdg-open");
     p->openInEditor("/a b.txt");
@@ -255,6 +257,7 @@ TEST_F(Processes, EditorFolderAndShellOpenStartTheirPrograms) {
     }
     EXPECT_EQ(p->shellOpen(tmp.file("missing.htm")), 2);
     EXPECT_EQ(p->shellOpen(""), 2);
+    EXPECT_EQ(p->shellOpenFailure().number(), 5);
 }
 
 TEST_F(Processes, EndProgramEndsAtOnceWithItsCode) {

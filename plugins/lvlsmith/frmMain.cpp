@@ -42,7 +42,7 @@ const char* const kNotes = "Make sure you use this tool with 1.41. \r\n"
 // text is a file the player may have changed: shown in bounded blocks, so that no line of it
 // can hold the window.
 void setBoxText(QPlainTextEdit* box, const std::string& text) {
-    setShownText(box, toUi(replaceAll(text, CRLF, "\n")));
+    setShownText(box, shownLines(text));
 }
 
 bool holdsLineBreak(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }
@@ -256,8 +256,9 @@ int frmMain::OpenManual(std::string& path) {
     ManualPath = resolvePath(KorvexDir, "Korvex.wfd/helpfiles/levelaide/levelaide.htm");
     const int result = platform().shellOpen(localFileUrl(path));
     if (result <= 32) {
-        // The desktop opened nothing: say so, with the reason when the file itself is the cause.
-        RunError why(err::PathFileAccess);
+        // The desktop opened nothing: say why, the file itself when it is the cause, else what
+        // the desktop could not do (its opener missing), never a file error for a file that is there.
+        RunError why = platform().shellOpenFailure();
         try {
             requireRegularFile(path);
         } catch (const RunError& e) {

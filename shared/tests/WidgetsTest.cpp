@@ -60,6 +60,31 @@ TEST(MultiLineBox, AVeryLongLineIsShownInBlocksOfBoundedLength) {
     EXPECT_TRUE(box.document()->firstBlock().text().endsWith(QString::fromUtf8("🎮")));
 }
 
+// A text of a million lines is shown line for line, and takes the box a fraction of a second:
+// a block for each line took it seconds.
+TEST(MultiLineBox, ManyLinesAreShownLineForLineInBoundedBlocks) {
+    QString text;
+    for (int i = 0; i < 1'000'000; ++i) text += QStringLiteral("line %1 of a long read-me\n").arg(i);
+    text += QString(kShownBlock + 10, QChar('w')) + "\nlast";
+    QPlainTextEdit box;
+    makeReadingText(&box);
+    QElapsedTimer t;
+    t.start();
+    setShownText(&box, text);
+    EXPECT_LT(t.elapsed(), 2000);
+    EXPECT_EQ(box.toPlainText(), QString(text).insert(text.size() - 5 - 10, u'\n'));
+    EXPECT_LT(box.document()->blockCount(), 1'000'000 / 32);
+    EXPECT_LE(longestBlock(box), kShownBlock);
+
+    // Appending many lines to it keeps both.
+    QString more;
+    for (int i = 0; i < 20'000; ++i) more += QStringLiteral("\nmore %1").arg(i);
+    appendShownText(&box, more);
+    EXPECT_TRUE(box.toPlainText().endsWith("\nmore 19999"));
+    EXPECT_TRUE(box.toPlainText().contains("\nlast\nmore 0\n"));
+    EXPECT_LE(longestBlock(box), kShownBlock);
+}
+
 TEST(SingleLineBox, TextSetFromCodeIsNeverCutTypingIsLimited) {
     LimitedTextBox box;
     const std::string path = "/" + std::string(40000, 'p');

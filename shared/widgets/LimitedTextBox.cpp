@@ -10,8 +10,11 @@
 
 namespace kx {
 
-// Checks every change of the box: drops line breaks and NUL, and cuts typed input that would
-// grow the text past the limit (a text already longer, set from code, may still shrink).
+// Checks every change of the box: drops line breaks and NUL, and cuts typed input to what the
+// limit leaves beside the text it keeps. A text set from code may be longer than the limit: the
+// user may shorten it, and what is typed over part of it may not make it longer than the limit
+// (as the target platform's edit box counts: kept + inserted <= limit, nothing inserted when the
+// kept part alone is over it).
 class LimitedTextBox::Rule : public QValidator {
 public:
     explicit Rule(LimitedTextBox* box) : QValidator(box), box_(box) {}
@@ -25,13 +28,20 @@ public:
             }
         }
         if (!box_->userInput_ || box_->limit_ <= 0) return Acceptable;
-        const int room = std::max<int>(box_->limit_, box_->last_.size());
-        const int excess = int(input.size()) - room;
-        if (excess <= 0) return Acceptable;
-        // What was typed or pasted stands just before the cursor: keep as much of it as fits.
-        if (pos < excess) return Invalid;
-        input.remove(pos - excess, excess);
-        pos -= excess;
+        if (input.size() <= box_->limit_) return Acceptable;
+        const QString& before = box_->last_;
+        // What was typed or pasted stands just before the cursor; the text after the cursor and
+        // the same text before what was typed are kept from before.
+        const qsizetype after = std::min<qsizetype>(input.size() - pos, before.size());
+        qsizetype prefix = 0;
+        const qsizetype prefixMax = std::min<qsizetype>(pos, before.size() - after);
+        while (prefix < prefixMax && input.at(prefix) == before.at(prefix)) ++prefix;
+        const qsizetype kept = prefix + after;
+        const qsizetype inserted = pos - prefix;
+        const qsizetype room = std::max<qsizetype>(0, box_->limit_ - kept);
+        if (inserted <= room) return Acceptable;
+        input.remove(prefix + room, inserted - room);
+        pos = int(prefix + room);
         return Acceptable;
     }
 
@@ -48,10 +58,16 @@ LimitedTextBox::LimitedTextBox(QWidget* parent) : QLineEdit(parent) {
 
 void LimitedTextBox::setBytes(const std::string& bytes) {
     bytes_ = bytes;
-    setText(toUi(bytes));
+    // Only what is shown is decoded, as toUi decodes the whole (a character takes at most four
+    // bytes), and a surrogate pair is never cut.
+    const std::string head = bytes.substr(0, size_t(4) * kShownBox);
+    shownBytes_ = isUtf8WithHighBytes(bytes) ? QString::fromUtf8(head.data(), qsizetype(head.size())) : fromCp1252(head);
+    if (shownBytes_.size() > kShownBox)
+        shownBytes_.truncate(shownBytes_.at(kShownBox).isLowSurrogate() ? kShownBox - 1 : kShownBox);
+    setText(shownBytes_);
 }
 
-std::string LimitedTextBox::bytes() const { return toUi(bytes_) == text() ? bytes_ : fromUi(text()); }
+std::string LimitedTextBox::bytes() const { return shownBytes_ == text() ? bytes_ : fromUi(text()); }
 
 LimitedTextBox* textBox(const QString& text) {
     auto* box = new LimitedTextBox;

@@ -19,7 +19,11 @@ public:
     void setTypingLimit(int limit) { limit_ = limit; }
     int typingLimit() const { return limit_; }
     // Bytes set from code are shown by toUi and given back as they were while the box shows
-    // them (a UTF-8 path stays UTF-8); a text typed since is read as Windows-1252.
+    // them (a UTF-8 path stays UTF-8); a text typed since is read as Windows-1252. A value longer
+    // than kShownBox characters (a 10 MB line of a file) shows only that many: a line edit lays
+    // out and copies its whole text over and over, which held a window for seconds and took
+    // hundreds of MB. The box keeps the bytes whole, once, and gives them back unchanged.
+    static constexpr int kShownBox = 32767;
     void setBytes(const std::string& bytes);
     std::string bytes() const;
 
@@ -33,6 +37,7 @@ private:
     bool userInput_ = false; // inside a key, input-method, drop, paste-click or context-menu event
     QString last_;           // the text before the change being checked
     std::string bytes_;
+    QString shownBytes_; // what setBytes showed of bytes_
 };
 
 // A box without a typing limit that starts with text.

@@ -16,6 +16,7 @@
 #include <QPixmap>
 #include <QApplication>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 
@@ -90,6 +91,9 @@ TEST_F(Docklet, LoadPutsTheIconUpAndBuildsTheMenu) {
         EXPECT_EQ(got[i].caption, menu[i].caption) << i;
     }
     EXPECT_EQ(form->mnuMenu->actions()[7]->menu(), form->mnuserversetlaunch);
+    // Its server sets come from files, any number of them: it scrolls within the screen.
+    EXPECT_TRUE(form->mnuserversetlaunch->style()->styleHint(QStyle::SH_Menu_Scrollable, nullptr,
+                                                             form->mnuserversetlaunch));
 
     // No serverset folder content: only the disabled item 0, which launches nothing.
     const auto sub = entries(form->mnuserversetlaunch);

@@ -4,16 +4,21 @@
 
 #include "platform/FakePlatform.h"
 #include "shared/Ui.h"
+#include "shared/widgets/LimitedTextBox.h"
 #include "shared/testing/GameDir.h"
 #include "core/RunError.h"
 #include "core/Text.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QPushButton>
 #include <QComboBox>
 #include <QTest>
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 namespace kx::matchopener {
 namespace {
@@ -200,6 +205,42 @@ TEST_F(HostForm, AHugeLevelNameIsShownCutAndPassedWhole) {
     form->Command1_Click();
     ASSERT_EQ(fake.starts.size(), 1u);
     EXPECT_EQ(fake.starts[0].args[10], huge);
+}
+
+// Resident memory of this process, in MB.
+long residentMB() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * 4096 / (1024 * 1024);
+}
+
+// A game name and a player name of 10 MB in korvex.cfg: the window opens promptly without
+// holding hundreds of MB (it took 2 s, then 4 s of a core and 437 MB), its boxes show a bounded
+// part, and the game is given each value whole.
+TEST_F(HostForm, HugeNamesOpenPromptlyAndArePassedWhole) {
+    const std::string gameName = "Ann's game " + std::string(10'000'000, 'g');
+    const std::string player = "Ann" + std::string(10'000'000, 'a');
+    writeConfig({"playername=" + player, "host-gamen=" + gameName, "host-mpmap=Harbour"});
+    writeLevels({levelLine("Harbour")});
+    game.touchProgram("Game.exe");
+    const long before = residentMB();
+    QElapsedTimer t;
+    t.start();
+    auto form = load();
+    form->show();
+    QApplication::processEvents();
+    form->Text2->setFocus();
+    QApplication::processEvents();
+    EXPECT_LT(t.elapsed(), 2000);
+    EXPECT_LT(residentMB() - before, 150);
+    EXPECT_LE(form->Text1->text().size(), LimitedTextBox::kShownBox);
+    EXPECT_LE(form->Text2->text().size(), LimitedTextBox::kShownBox);
+    EXPECT_TRUE(form->Text2->text().startsWith("Ann's game ggg"));
+    QTest::mouseClick(form->Command1, Qt::LeftButton);
+    ASSERT_EQ(fake.starts.size(), 1u);
+    EXPECT_TRUE(fake.starts[0].args[4] == player);
+    EXPECT_TRUE(fake.starts[0].args[8] == gameName);
 }
 
 TEST_F(HostForm, GameThatCannotStartKeepsTheWindow) {

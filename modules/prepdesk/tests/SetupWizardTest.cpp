@@ -262,6 +262,44 @@ TEST_F(SetupWizard, GameNameFollowsTheNicknameTypedOrSet) {
     EXPECT_EQ(w->PlayerNameText->text(), "Bobbylinea");
 }
 
+// A ten-letter nickname makes a game name of 17 characters, set from code. What the user types
+// or pastes over part or all of it leaves at most 16 characters in the box.
+TEST_F(SetupWizard, GameNameTakesAtMostSixteenTypedCharacters) {
+    struct Case {
+        int selectedFromEnd; // characters selected with Shift+Left from the end; -1: Ctrl+A
+        const char* typed;
+        bool paste;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {1, "s", false, "ABCDEFGHIJ's Gam"},          // one over one: the box stays within 16
+        {4, "Match", false, "ABCDEFGHIJ's Mat"},      // room for three
+        {-1, "0123456789abcdefXYZ", true, "0123456789abcdef"},
+        {4, "Match", true, "ABCDEFGHIJ's Mat"},
+    };
+    auto w = wizard();
+    w->show();
+    toPage(*w, 2);
+    for (const Case& c : cases) {
+        w->PlayerNameText->setText("");
+        w->PlayerNameText->setFocus();
+        QTest::keyClicks(w->PlayerNameText, "ABCDEFGHIJ");
+        ASSERT_EQ(w->GameNameText->text(), "ABCDEFGHIJ's Game");
+        w->GameNameText->setFocus();
+        w->GameNameText->end(false);
+        if (c.selectedFromEnd < 0)
+            QTest::keyClick(w->GameNameText, Qt::Key_A, Qt::ControlModifier);
+        for (int i = 0; i < c.selectedFromEnd; ++i) QTest::keyClick(w->GameNameText, Qt::Key_Left, Qt::ShiftModifier);
+        if (c.paste) {
+            QGuiApplication::clipboard()->setText(c.typed);
+            QTest::keyClick(w->GameNameText, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QTest::keyClicks(w->GameNameText, c.typed);
+        }
+        EXPECT_EQ(fromUi(w->GameNameText->text()), c.shown) << c.typed;
+    }
+}
+
 TEST_F(SetupWizard, ComputerNamesSetFromCodeSurviveTheLimit) {
     struct Case {
         std::string computer, shown;

@@ -7,6 +7,7 @@
 
 #include "core/Text.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -87,6 +88,38 @@ TEST_F(Loading, ClosingTheWindowStopsTheLoadAndTheWindowGoesAfterIt) {
     EXPECT_TRUE(w.isNull());
 }
 
+// A close while a large file is still being read ends the load well within a second (it waited
+// for the whole file: 5 s for 174 MB).
+TEST_F(Loading, AWindowClosedWhileALargeFileIsReadGoesPromptly) {
+    std::string file;
+    file.reserve(64u << 20);
+    const std::string line = "server 127.0.0.1:24711 with a name long enough to fill a line\r\n";
+    while (file.size() < (64u << 20)) file += line;
+    g.write("korvex.wfd/config/servers.ini", file);
+    file.clear();
+    file.shrink_to_fit();
+    QPointer<frmMain> w = new frmMain(g.path());
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->show();
+    QElapsedTimer t;
+    qint64 closedAt = -1;
+    QTimer::singleShot(50, w, [&] {
+        closedAt = t.elapsed();
+        w->close();
+    });
+    t.start();
+    w->mnuFileLoadServerList->trigger();
+    const qint64 ended = t.elapsed();
+    ASSERT_GE(closedAt, 0);
+    EXPECT_LT(ended - closedAt, 700);
+    ASSERT_FALSE(w.isNull());
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_FALSE(w->isLoading());
+    EXPECT_TRUE(fake.boxes.empty());
+    deletePending();
+    EXPECT_TRUE(w.isNull());
+}
+
 TEST_F(Loading, NothingLoadsSavesOrClosesTheScriptWhileALoadRuns) {
     const std::string file = manyLines();
     g.write("korvex.wfd/config/servers.ini", file);
@@ -121,7 +154,7 @@ TEST_F(Loading, NothingLoadsSavesOrClosesTheScriptWhileALoadRuns) {
     EXPECT_EQ(g.read("korvex.wfd/config/servers.ini"), file);
 }
 
-// A long line in blocks of ScriptEdit::kBlockChars characters, each piece its own: "0123456789"... with a
+// A long line in blocks of ScriptEdit::kPieceChars characters, each piece its own: "0123456789"... with a
 // letter at each thousand.
 std::string longLine(size_t n) {
     std::string s;
@@ -129,8 +162,35 @@ std::string longLine(size_t n) {
     return s;
 }
 
+// A line of a few thousand, or sixty thousand, characters is one line of the editor as it is
+// one of the file (it was a stack of pieces of 1,024), and a key typed into it shows at once.
+TEST_F(Loading, ALineOfThousandsOfCharactersIsOneLine) {
+    const std::string medium = longLine(1500), wide = longLine(60000);
+    const std::string file = "first\r\n" + medium + "\r\n" + wide + "\r\nlast\r\n";
+    g.write("korvex.wfd/config/servers.ini", file);
+    frmMain& w = editor();
+    w.show();
+    w.mnuFileLoadServerList->trigger();
+    QTextDocument* doc = w.ScriptText->document();
+    ASSERT_EQ(doc->blockCount(), 5);
+    EXPECT_EQ(doc->findBlockByNumber(1).text(), toUi(medium));
+    EXPECT_EQ(doc->findBlockByNumber(2).text(), toUi(wide));
+    EXPECT_EQ(editorBytes(), file);
+
+    QTextCursor caret(doc->findBlockByNumber(2));
+    caret.movePosition(QTextCursor::EndOfBlock);
+    w.ScriptText->setTextCursor(caret);
+    w.ScriptText->setFocus();
+    QElapsedTimer t;
+    t.start();
+    QTest::keyClick(w.ScriptText, Qt::Key_Z);
+    QCoreApplication::processEvents();
+    EXPECT_LT(t.elapsed(), 1000);
+    EXPECT_EQ(editorBytes(), "first\r\n" + medium + "\r\n" + wide + "z\r\nlast\r\n");
+}
+
 TEST_F(Loading, ALongLineIsShownInBlocksAndSavedWhole) {
-    const std::string line = longLine(3 * ScriptEdit::kBlockChars + 5);
+    const std::string line = longLine(3 * ScriptEdit::kPieceChars + 5);
     const std::string file = "first\r\n" + line + "\r\nlast\r\n";
     g.write("korvex.wfd/config/servers.ini", file);
     frmMain& w = editor();
@@ -138,7 +198,7 @@ TEST_F(Loading, ALongLineIsShownInBlocksAndSavedWhole) {
     w.mnuFileLoadServerList->trigger();
     std::vector<int> lengths;
     for (QTextBlock b = w.ScriptText->document()->firstBlock(); b.isValid(); b = b.next()) lengths.push_back(b.length() - 1);
-    EXPECT_EQ(lengths, (std::vector<int>{5, ScriptEdit::kBlockChars, ScriptEdit::kBlockChars, ScriptEdit::kBlockChars, 5, 4, 0}));
+    EXPECT_EQ(lengths, (std::vector<int>{5, ScriptEdit::kPieceChars, ScriptEdit::kPieceChars, ScriptEdit::kPieceChars, 5, 4, 0}));
     EXPECT_EQ(editorBytes(), file);
     fake.boxAnswers = {box::Yes};
     w.mnuFileSaveCurrent->trigger();
@@ -148,7 +208,7 @@ TEST_F(Loading, ALongLineIsShownInBlocksAndSavedWhole) {
 // The user's keys at and near the breaks between the blocks of a long line: a break typed is
 // a line break in the file, the others are not there.
 TEST_F(Loading, KeysAtTheBlocksOfALongLineEditTheLineAsOne) {
-    const int n = ScriptEdit::kBlockChars;
+    const int n = ScriptEdit::kPieceChars;
     const std::string line = longLine(2 * n + 100);
     const std::string file = "first\r\n" + line + "\r\nsecond\r\nthird\r\n";
     struct Key {

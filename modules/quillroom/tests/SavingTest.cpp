@@ -5,7 +5,10 @@
 #include "core/Files.h"
 #include "core/Text.h"
 
+#include <QElapsedTimer>
 #include <QLineEdit>
+#include <QTextBlock>
+#include <QTimer>
 #include <QPushButton>
 #include <QTest>
 #include "ScriptEdit.h"
@@ -21,6 +24,53 @@ const std::string Saved = "File has been saved.";
 
 std::string overwriteQuestion(const std::string& rel) {
     return "This will save your Script and overwrite\r\nthe allready existing one.\r\n\r\nOk, to save to " + rel + "?";
+}
+
+// A large script is saved while the window keeps answering (it held it for a second and more):
+// events are served all through the save, a key typed meanwhile changes nothing, and the file
+// holds exactly the text shown; typing works again afterwards.
+TEST_F(Saving, ALargeScriptIsSavedWhileTheWindowAnswers) {
+    std::string file;
+    for (int i = 0; file.size() < (24u << 20); ++i)
+        file += "server " + std::to_string(i) + " \xA0\xE9 on the list with a few words more\r\n";
+    g.write("korvex.wfd/config/servers.ini", file);
+    frmMain& w = editor();
+    w.show();
+    w.mnuFileLoadServerList->trigger();
+    ASSERT_FALSE(w.isLoading());
+    g.write("korvex.wfd/config/servers.ini", "changed on disk\r\n");
+    w.ScriptText->setFocus();
+
+    QElapsedTimer t;
+    qint64 last = -1, longest = 0;
+    int served = 0;
+    bool typedDuringSave = false;
+    QTimer tick;
+    tick.setInterval(0);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        if (!w.isLoading()) return;
+        const qint64 now = t.elapsed();
+        if (last >= 0) longest = std::max(longest, now - last);
+        last = now;
+        if (++served == 3) {
+            QTest::keyClick(w.ScriptText, Qt::Key_X);
+            typedDuringSave = true;
+        }
+    });
+    fake.boxAnswers = {box::Yes};
+    tick.start();
+    t.start();
+    w.mnuFileSaveCurrent->trigger();
+    tick.stop();
+    EXPECT_GE(served, 5);
+    EXPECT_LT(longest, 500);
+    EXPECT_TRUE(typedDuringSave);
+    EXPECT_TRUE(g.read("korvex.wfd/config/servers.ini") == file);
+    EXPECT_EQ(boxTexts().back(), Saved);
+    EXPECT_FALSE(w.ScriptText->isReadOnly());
+    EXPECT_TRUE(w.mnuFileSaveCurrent->isEnabled());
+    QTest::keyClick(w.ScriptText, Qt::Key_Y);
+    EXPECT_EQ(w.ScriptText->document()->firstBlock().text().left(8), "yserver ");
 }
 
 TEST_F(Saving, OpenedFileGoesBackByteForByte) {

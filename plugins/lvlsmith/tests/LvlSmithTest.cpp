@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -349,6 +350,24 @@ TEST_F(LvlSmith, StepTextWithAHugeLineIsShownInBoundedBlocks) {
     EXPECT_EQ(size_t(form->Description->toPlainText().count('x')), n);
 }
 
+// A step text of half a million lines is shown line for line without holding the window for
+// seconds (it held it 4.2 s).
+TEST_F(LvlSmith, StepTextOfHalfAMillionLinesIsShownPromptly) {
+    std::string text;
+    for (int i = 0; i < 500'000; ++i) text += "Step 1, line " + std::to_string(i) + "\r\n";
+    game.write("korvex.wfd/plugins/levelaide/Steps/Step1.txt", text);
+    form->show();
+    QElapsedTimer t;
+    t.start();
+    QTest::mouseClick(form->Command1, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_LT(t.elapsed(), 2000);
+    const QString shown = form->Description->toPlainText();
+    EXPECT_EQ(shown.size(), qsizetype(text.size() - 500'000));
+    EXPECT_TRUE(shown.startsWith("Step 1, line 0\nStep 1, line 1\n"));
+    EXPECT_TRUE(shown.endsWith("\nStep 1, line 499999\n"));
+}
+
 TEST(LvlSmithTexts, ShippedStepTextsAreParagraphsOfOneLine) {
     for (int step = 1; step <= 5; ++step) {
         const std::string path =
@@ -416,9 +435,45 @@ TEST(LvlSmithManual, OpenedByItsFileAddressAndAFailureIsReported) {
     EXPECT_NE(fake.boxes[0].text.find(manual), std::string::npos);
     EXPECT_EQ(fake.boxes[0].text.substr(fake.boxes[0].text.size() - 4), ", 76");
     game.write("korvex.wfd/helpfiles/levelaide/levelaide.htm", "<html></html>");
-    form.mnuHelpManual->trigger(); // there, but the desktop could not open it
+    fake.shellOpenError = RunError(err::PermissionDenied, "the desktop's opener could not be started: Permission denied");
+    form.mnuHelpManual->trigger(); // there, but the desktop could not open it: what failed is said
     ASSERT_EQ(fake.boxes.size(), 2u);
-    EXPECT_EQ(fake.boxes[1].text.substr(fake.boxes[1].text.size() - 4), ", 75");
+    EXPECT_EQ(fake.boxes[1].text, "An error occured performing the specified task.\r\nThe manual " + manual +
+                                      " could not be opened: the desktop's opener could not be started: "
+                                      "Permission denied, 70");
+}
+
+// On this machine, with no desktop opener on the path: the manual is there, and the box says
+// that the opener could not be started, not that the manual is missing or unreadable.
+TEST(LvlSmithManual, MissingDesktopOpenerIsReportedAsSuch) {
+    test::GameDir game;
+    game.write("korvex.wfd/helpfiles/levelaide/levelaide.htm", "<html><body>LevelForge</body></html>");
+    game.write("korvex.wfd/logs/.keep", "");
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    QDir().mkpath(tmp.path() + "/bin");
+    const QString dialogs = tmp.path() + "/dialogs.jsonl";
+    test::ScopedEnv env({{"XDG_CONFIG_HOME", tmp.path() + "/config"},
+                         {"KORVEX_DIALOGS", dialogs},
+                         {"KORVEX_DIALOG_ANSWERS", tmp.path() + "/answers"},
+                         {"PATH", tmp.path() + "/bin"}});
+    auto real = makeRealPlatform();
+    Platform* previous = setPlatform(real.get());
+    real->setProgramName("LVLSMITH");
+    real->saveSetting("LevelForge", "configuration", "firsttime", "YES");
+    {
+        frmMain form(game.path());
+        ASSERT_TRUE(form.Form_Load());
+        form.mnuHelpManual->trigger();
+    }
+    setPlatform(previous);
+    const auto boxes = test::jsonLines(dialogs);
+    ASSERT_EQ(boxes.size(), 1u) << test::readOrEmpty(dialogs.toStdString());
+    const std::string text = boxes[0]["text"].toString().toStdString();
+    EXPECT_NE(text.find("levelaide.htm could not be opened: the desktop's opener xdg-open could not be started: "
+                        "File not found, 53"),
+              std::string::npos)
+        << text;
 }
 
 // On this machine: a game directory whose name is not valid UTF-8 (and holds "#") still hands
