@@ -27,7 +27,6 @@ frmBrowser::frmBrowser(std::string commandLine, QWidget* parent)
     resize(800, 600);
     const QFont verdana = namedFont("Verdana", 8);
 
-    WebBrowse = named(new QWebEngineView(this), "WebBrowse");
     Command1 = named(new QPushButton(toUi("Chat on " + chatService(1)), this), "Command1");
     Command2 = named(new QPushButton(toUi("Chat on " + chatService(2)), this), "Command2");
     Command3 = named(new QPushButton("&Done", this), "Command3");
@@ -39,12 +38,17 @@ frmBrowser::frmBrowser(std::string commandLine, QWidget* parent)
     buttons->addStretch(1);
     buttons->addWidget(Command3);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(WebBrowse, 1);
     layout->addLayout(buttons);
 
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+}
+
+void frmBrowser::makeView() {
+    if (WebBrowse) return;
+    WebBrowse = named(new QWebEngineView(this), "WebBrowse");
+    static_cast<QVBoxLayout*>(layout())->insertWidget(0, WebBrowse, 1);
     // A link that asks for a new window (target="_blank") opens here: the window is one view.
     connect(WebBrowse->page(), &QWebEnginePage::newWindowRequested, this,
             [this](QWebEngineNewWindowRequest& request) { openHere(request.requestedUrl()); });
@@ -55,6 +59,9 @@ void frmBrowser::Form_Load() {
     // directory, and a missing one is shown by the engine in its own way.
     const auto dir = checkModuleCommandLine(commandLine_, ModuleCheck{false, false, false});
     if (!dir) platform().endProgram(0);
+    // The engine starts its threads with its first view: a module that ends at its check never
+    // starts it, since ending the process under the engine's running threads can crash it.
+    makeView();
     openHere(QUrl::fromEncoded(
         QByteArray::fromStdString(localFileUrl(resolvePath(*dir, "korvex.wfd/templates/chat_startup.htm")))));
 }

@@ -16,7 +16,7 @@ class frmBrowser : public QWidget {
 public:
     explicit frmBrowser(std::string commandLine, QWidget* parent = nullptr);
 
-    QWebEngineView* WebBrowse;
+    QWebEngineView* WebBrowse = nullptr; // made by Form_Load once the command line holds
     QPushButton* Command1; // "Chat on " + the first service
     QPushButton* Command2; // "Chat on " + the second service
     QPushButton* Command3; // "&Done"
@@ -36,6 +36,7 @@ public:
 
 private:
     void openChatPage(int n);
+    void makeView();
 
     std::string commandLine_;
 };
