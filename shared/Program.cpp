@@ -3,6 +3,7 @@
 #include "platform/Platform.h"
 #include "platform/RealPlatform.h"
 #include "core/RunError.h"
+#include "shared/KeyRules.h"
 #include "shared/Ui.h"
 
 #include <QApplication>
@@ -59,6 +60,7 @@ int runProgram(int argc, char** argv, const ProgramInfo& info,
     QApplication::setApplicationName(QString::fromStdString(info.name));
     QApplication::setQuitOnLastWindowClosed(info.quitOnLastWindowClosed);
     QApplication::setWindowIcon(suiteIcon());
+    installKeyRules();
 
     auto real = makeRealPlatform();
     setPlatform(real.get());
