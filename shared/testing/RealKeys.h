@@ -4,7 +4,9 @@
 // does. The modifiers given are those held before the key, as the window system reports them
 // (Qt then shows Alt itself going down with the Alt modifier and coming up without it).
 #include <QApplication>
+#include <QCursor>
 #include <QGuiApplication>
+#include <QScreen>
 #include <QString>
 #include <QTest>
 #include <QWidget>
@@ -45,8 +47,16 @@ inline void altKey(char letter) {
     keyEvent(false, Qt::Key_Alt, Qt::AltModifier);
 }
 
+// Puts the pointer in the screen's corner, away from every window and the menus it opens, where
+// the user's hand is off the mouse; a test that clicks puts it where it clicks.
+inline void parkPointer() {
+    if (QScreen* screen = QGuiApplication::primaryScreen()) QCursor::setPos(screen->geometry().bottomRight() - QPoint(1, 1));
+    QApplication::processEvents();
+}
+
 // Shows a window as its program does and waits until the window manager has made it active.
 inline bool showActive(QWidget* w) {
+    parkPointer();
     w->show();
     w->raise();
     w->activateWindow();
