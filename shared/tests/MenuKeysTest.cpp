@@ -327,6 +327,28 @@ TEST(MenuPlacement, ShiftF10IsTheContextMenuKey) {
     EXPECT_EQ(keyboardMenus, 1);
 }
 
+// A menu for something that is no widget (the tray icon): beside its area after a key, below it
+// or above it where the screen ends; at the pointer after a click or where the area is unknown.
+TEST(MenuPlacement, BesideAnAreaAfterAKeyAtThePointerAfterAClick) {
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs a desktop";
+    QWidget w;
+    w.resize(200, 100);
+    ASSERT_TRUE(test::showActive(&w));
+    QMenu menu;
+    for (const char* item : {"start korvex", "start quellfort", "quit"}) menu.addAction(item);
+    const QRect screen = w.screen()->geometry();
+    const QRect top(screen.left() + 100, screen.top() + 10, 24, 24);
+    const QRect bottom(screen.left() + 100, screen.bottom() - 24, 24, 24);
+
+    realKey(Qt::Key_Control);
+    EXPECT_EQ(menuPosition(&menu, top), QPoint(top.left(), top.bottom() + 1));
+    EXPECT_EQ(menuPosition(&menu, bottom), QPoint(bottom.left(), bottom.top() - menu.sizeHint().height()));
+    EXPECT_EQ(menuPosition(&menu, QRect()), QCursor::pos());
+
+    QTest::mouseClick(&w, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(menuPosition(&menu, top), QCursor::pos());
+}
+
 // An access key gives its button the focus; Return presses the focused button in any window.
 TEST(ButtonKeys, AnAccessKeyFocusesItsButtonAndReturnPressesTheFocusedOne) {
     if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs a desktop";
