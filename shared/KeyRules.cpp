@@ -8,6 +8,7 @@
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -419,8 +420,9 @@ private:
             return true;
         }
         // Return that a text control did not take goes no further than its window: no default
-        // button, no dialog's OK.
-        if (w->isWindow()) {
+        // button, no dialog's OK. An input box is the exception: its OK only answers its
+        // question, and Return there is how every input box is answered.
+        if (w->isWindow() && !qobject_cast<QInputDialog*>(w)) {
             const QWidget* focus = QApplication::focusWidget();
             if (focus && focus->window() == w && takesText(focus)) return true;
         }

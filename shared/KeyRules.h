@@ -14,7 +14,7 @@
 // - Return and Enter press the push button that has the focus, in any window.
 // - Return and Enter in a control that takes text (a line edit, an editable combo box, a spin
 //   box) press no button of the window: a dialog's OK may write a file or end the module, and
-//   Return there only ends the typing.
+//   Return there only ends the typing. An input box, whose OK only answers it, takes Return.
 // - A menu that a control opens appears where the user looks: at the pointer when the mouse
 //   opened it, at the control when a key did (popUpMenu, menuPosition).
 

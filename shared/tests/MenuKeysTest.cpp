@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
@@ -369,6 +370,31 @@ TEST(ButtonKeys, AnAccessKeyFocusesItsButtonAndReturnPressesTheFocusedOne) {
     one->setFocus();
     realKey(Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_EQ(ones.size(), 1);
+}
+
+// Return in a text box presses no button of its window, but an input box is answered by it.
+TEST(ButtonKeys, ReturnInATextBoxPressesNoButtonButAnswersAnInputBox) {
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs a desktop";
+    QDialog d;
+    auto* name = new QLineEdit(&d);
+    auto* ok = new QPushButton("&Okay", &d);
+    ok->setDefault(true);
+    auto* layout = new QVBoxLayout(&d);
+    layout->addWidget(name);
+    layout->addWidget(ok);
+    QSignalSpy oks(ok, &QPushButton::clicked);
+    ASSERT_TRUE(test::showActive(&d));
+    name->setFocus();
+    realKey(Qt::Key_Return);
+    realKey(Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(oks.size(), 0);
+    EXPECT_TRUE(d.isVisible());
+
+    QInputDialog box;
+    box.setTextValue("new folder");
+    ASSERT_TRUE(test::showActive(&box));
+    realKey(Qt::Key_Return);
+    EXPECT_EQ(box.result(), QDialog::Accepted);
 }
 
 } // namespace
