@@ -8,6 +8,7 @@
 #include "WebSites.h"
 
 #include "core/Files.h"
+#include "shared/KeyRules.h"
 #include "shared/Launch.h"
 #include "platform/Platform.h"
 #include "core/Text.h"
@@ -15,7 +16,6 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QCursor>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFrame>
@@ -213,7 +213,7 @@ QAction* Form1::addWebSiteItem(const std::string& caption) {
 
 // --- buttons ---------------------------------------------------------------------------------
 
-void Form1::popUp(QMenu* menu) { menu->popup(QCursor::pos()); }
+void Form1::popUp(QMenu* menu, QPushButton* button) { popUpMenu(menu, button); }
 
 void Form1::setBold(QPushButton* button, bool bold) {
     QFont f = button->font();
@@ -221,10 +221,10 @@ void Form1::setBold(QPushButton* button, bool bold) {
     button->setFont(f);
 }
 
-void Form1::Command7_Click() { popUp(mnuConfig); }
-void Form1::Command8_Click() { popUp(mnuStartGame); }
-void Form1::Command1_Click() { popUp(mnuTools); }
-void Form1::Command9_Click() { popUp(mnuInformation); }
+void Form1::Command7_Click() { popUp(mnuConfig, Command7); }
+void Form1::Command8_Click() { popUp(mnuStartGame, Command8); }
+void Form1::Command1_Click() { popUp(mnuTools, Command1); }
+void Form1::Command9_Click() { popUp(mnuInformation, Command9); }
 void Form1::Command7_GotFocus() { setBold(Command7, true); }
 void Form1::Command8_GotFocus() { setBold(Command8, true); }
 void Form1::Command1_GotFocus() { setBold(Command1, true); }

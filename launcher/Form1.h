@@ -143,7 +143,8 @@ private:
     QAction* separator(QMenu* menu, const char* name);
     QAction* arrayItem(QMenu* menu, QAction* before, const char* name, int index, const std::string& caption,
                        void (Form1::*handler)(int));
-    void popUp(QMenu* menu);
+    // At the pointer after a click, below the button after a key.
+    void popUp(QMenu* menu, QPushButton* button);
     void setBold(QPushButton* button, bool bold);
     void showViewer(const std::string& path, const std::string& title);
 };

@@ -6,6 +6,7 @@
 #include "core/RunError.h"
 
 #include <QDateTime>
+#include <QRect>
 
 #include <cstdint>
 #include <functional>
@@ -107,6 +108,8 @@ public:
     virtual bool trayAdd(const std::string& iconPath, const std::string& tooltip,
                          std::function<void(int)> onMouse) = 0;
     virtual void trayRemove() = 0;
+    // Where the icon stands on the screen, in global coordinates; empty when that is not known.
+    virtual QRect trayIconArea() const { return {}; }
 
     // --- network ----------------------------------------------------------------------------
     // 0 on success, else an error number (the programs only test for non-zero).

@@ -315,6 +315,8 @@ public:
         return true;
     }
 
+    QRect trayIconArea() const override { return tray_ ? tray_->geometry() : QRect(); }
+
     void trayRemove() override {
         trayHandler_ = nullptr;
         if (!tray_) return;

@@ -5,6 +5,7 @@
 #include "core/RunError.h"
 #include "core/User.h"
 #include "shared/Boxes.h"
+#include "shared/KeyRules.h"
 #include "shared/Ui.h"
 
 #include <QApplication>
@@ -128,6 +129,7 @@ int runProgram(int argc, char** argv, const ProgramInfo& info,
     QApplication::setApplicationName(QString::fromStdString(info.name));
     QApplication::setQuitOnLastWindowClosed(info.quitOnLastWindowClosed);
     QApplication::setWindowIcon(suiteIcon());
+    installKeyRules();
 
     auto real = makeRealPlatform();
     setPlatform(real.get());

@@ -74,7 +74,8 @@ void makeReadingText(QTextEdit* box);
 // A window that acts as a dialog: Escape clicks cancelOrClose. Where there is an OK, Return and
 // Enter click it unless focus is on a control that takes Return itself: a multi-line text box,
 // a folder list (it opens the folder), a label command, a combo box's open list, or a push
-// button, which presses itself. Buttons that are disabled or hidden are not clicked.
+// button, which presses itself. Buttons that are disabled or hidden are not clicked. Return in
+// a control that takes text presses no button of any window (installKeyRules, KeyRules.h).
 void setDialogKeys(QWidget* window, QAbstractButton* okOrNull, QAbstractButton* cancelOrClose);
 
 // The suite's icon, built into the shared library; every program sets it for its windows.

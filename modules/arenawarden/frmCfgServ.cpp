@@ -9,6 +9,7 @@
 #include "frmServerModule.h"
 
 #include "core/Files.h"
+#include "shared/KeyRules.h"
 #include "shared/KorvexConfig.h"
 #include "shared/Launch.h"
 #include "shared/LevelList.h"
@@ -24,7 +25,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCursor>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -577,7 +577,7 @@ void frmCfgServ::Command5_Click() {
     step([&] { selectListIndex(List2, listIndex(List2) + 1); });
 }
 
-void frmCfgServ::Command3_Click() { mnuListMenu->popup(QCursor::pos()); }
+void frmCfgServ::Command3_Click() { popUpMenu(mnuListMenu, Command3); }
 
 void frmCfgServ::List1_DblClick() {
     step([&] { addListText(List2, listText(List1, listIndex(List1))); });

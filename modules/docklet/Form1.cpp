@@ -1,6 +1,7 @@
 #include "Form1.h"
 
 #include "shared/Boxes.h"
+#include "shared/KeyRules.h"
 #include "shared/KorvexConfig.h"
 #include "shared/Launch.h"
 #include "shared/ModuleCommandLine.h"
@@ -11,7 +12,6 @@
 #include "core/Text.h"
 
 #include <QCloseEvent>
-#include <QCursor>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -116,7 +116,8 @@ Form1::Form1(std::string korvexDir, QWidget* parent) : QWidget(parent), korvexDi
     connect(mnuServerSetReload, &QAction::triggered, this, [this] { mnuServerSetReload_Click(); });
     // "cancel" has no action: choosing it only closes the menu.
 
-    popUpMenu = [](QMenu* menu) { menu->exec(QCursor::pos()); };
+    // At the pointer after a click on the icon; beside the icon when a key opened it.
+    popUpMenu = [](QMenu* menu) { menu->exec(menuPosition(menu, platform().trayIconArea())); };
 }
 
 Form1::~Form1() {

@@ -5,6 +5,7 @@
 
 #include "shared/Boxes.h"
 #include "core/Files.h"
+#include "shared/KeyRules.h"
 #include "shared/KorvexConfig.h"
 #include "shared/ModuleCommandLine.h"
 #include "platform/Platform.h"
@@ -18,7 +19,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCursor>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -285,7 +285,7 @@ void frmJoiner::Command4_Click() {
     }
 }
 
-void frmJoiner::Command6_Click() { mnuServer->popup(QCursor::pos()); }
+void frmJoiner::Command6_Click() { popUpMenu(mnuServer, Command6); }
 
 void frmJoiner::mnuServerAddServer_Click() { Command2_Click(); }
 

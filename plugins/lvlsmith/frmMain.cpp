@@ -7,11 +7,11 @@
 #include "core/RunError.h"
 #include "core/Text.h"
 #include "platform/Platform.h"
+#include "shared/KeyRules.h"
 #include "shared/ModuleCommandLine.h"
 #include "shared/Ui.h"
 
 #include <QContextMenuEvent>
-#include <QCursor>
 #include <QKeyEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -187,6 +187,8 @@ frmMain::frmMain(std::string commandLine, QWidget* parent) : QWidget(parent), co
     connect(Label2, &MenuLabel::mouseDown, this, [this] { Label2_MouseDown(); });
     connect(Label2, &MenuLabel::mouseUp, this, [this] { Label2_MouseUp(); });
     connect(Label2, &MenuLabel::clicked, this, [this] { Label2_Click(); });
+    // The window has no menu bar: Alt and F10 reach its menu through the label.
+    setWindowMenu(Label2, mnu);
     connect(mnuToolsLaunchMapmaker, &QAction::triggered, this, [this] { mnuToolsLaunchMapmaker_Click(); });
     connect(mnuToolsLaunchSwitcher, &QAction::triggered, this, [this] { mnuToolsLaunchSwitcher_Click(); });
     connect(mnuOpenLevelsNfo, &QAction::triggered, this, [this] { mnuOpenLevelsNfo_Click(); });
@@ -671,9 +673,7 @@ void frmMain::Label2_MouseUp() {
 // A click opens the menu where the mouse is; from the keyboard it opens below the label.
 void frmMain::Label2_Click() {
     if (mnu->isVisible()) return;
-    const QPoint cursor = QCursor::pos();
-    mnu->popup(Label2->rect().contains(Label2->mapFromGlobal(cursor)) ? cursor
-                                                                        : Label2->mapToGlobal(Label2->rect().bottomLeft()));
+    popUpMenu(mnu, Label2);
 }
 
 template <typename F>

@@ -1,6 +1,7 @@
 // Test entry for every test binary: one application for the forms, the programs' own (with
 // its guard of every handler), offscreen unless the test's label gave it a display.
 #include "shared/Program.h"
+#include "shared/KeyRules.h"
 
 #include <QApplication>
 
@@ -16,5 +17,6 @@ int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     kx::Application app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    kx::installKeyRules();
     return RUN_ALL_TESTS();
 }

@@ -286,7 +286,7 @@ TEST(ReadingText, IsReadOnlyWrapsAtWordsPassesTabOnAndIsSelectableByKeyboard) {
 }
 
 // A window that acts as a dialog: Escape is its Cancel, Return its OK, unless the control with
-// the focus takes Return itself.
+// the focus takes Return itself or takes text (Return there presses no button at all).
 TEST(DialogKeys, EscapeCancelsReturnPressesOkExceptWhereAControlTakesIt) {
     FakePlatform fake;
     test::GameDir g;
@@ -310,10 +310,10 @@ TEST(DialogKeys, EscapeCancelsReturnPressesOkExceptWhereAControlTakesIt) {
 
     name->setFocus();
     QTest::keyClick(name, Qt::Key_Return);
-    EXPECT_EQ(oks.size(), 1);
+    EXPECT_EQ(oks.size(), 0);
     combo->setFocus();
     QTest::keyClick(combo, Qt::Key_Enter, Qt::KeypadModifier);
-    EXPECT_EQ(oks.size(), 2);
+    EXPECT_EQ(oks.size(), 1);
 
     // Return in the open list of a combo box picks the entry and presses nothing.
     QTest::keyClick(combo, Qt::Key_Down, Qt::AltModifier);
@@ -322,31 +322,31 @@ TEST(DialogKeys, EscapeCancelsReturnPressesOkExceptWhereAControlTakesIt) {
     QTest::keyClick(combo->view(), Qt::Key_Return);
     EXPECT_FALSE(combo->view()->isVisible());
     EXPECT_EQ(combo->currentIndex(), 1);
-    EXPECT_EQ(oks.size(), 2);
+    EXPECT_EQ(oks.size(), 1);
 
     notes->setFocus();
     QTest::keyClick(notes, Qt::Key_Return);
-    EXPECT_EQ(oks.size(), 2);
+    EXPECT_EQ(oks.size(), 1);
     EXPECT_EQ(notes->toPlainText(), "\n");
 
     other->setFocus();
     QTest::keyClick(other, Qt::Key_Return);
     EXPECT_EQ(others.size(), 1);
-    EXPECT_EQ(oks.size(), 2);
+    EXPECT_EQ(oks.size(), 1);
 
     // The folder list opens the highlighted folder and no more.
     dirs->setFocus();
     QTest::keyClick(dirs, Qt::Key_Down);
     QTest::keyClick(dirs, Qt::Key_Return);
     EXPECT_EQ(dirs->path(), g.file("levels/one"));
-    EXPECT_EQ(oks.size(), 2);
+    EXPECT_EQ(oks.size(), 1);
 
     for (QWidget* c : std::initializer_list<QWidget*>{name, notes, combo, dirs, ok}) {
         c->setFocus();
         QTest::keyClick(c, Qt::Key_Escape);
     }
     EXPECT_EQ(cancels.size(), 5);
-    EXPECT_EQ(oks.size(), 2);
+    EXPECT_EQ(oks.size(), 1);
 
     // A disabled OK is not pressed; a disabled Cancel not either.
     ok->setEnabled(false);
@@ -354,7 +354,7 @@ TEST(DialogKeys, EscapeCancelsReturnPressesOkExceptWhereAControlTakesIt) {
     name->setFocus();
     QTest::keyClick(name, Qt::Key_Return);
     QTest::keyClick(name, Qt::Key_Escape);
-    EXPECT_EQ(oks.size(), 2);
+    EXPECT_EQ(oks.size(), 1);
     EXPECT_EQ(cancels.size(), 5);
 }
 

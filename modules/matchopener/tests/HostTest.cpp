@@ -263,7 +263,8 @@ TEST_F(HostForm, GameThatCannotStartKeepsTheWindow) {
     EXPECT_TRUE(form->unloaded());
 }
 
-TEST_F(HostForm, EnterPressesOk) {
+// Return ends typing in a box and starts no game; on a list it is "&Ok".
+TEST_F(HostForm, ReturnInATextBoxStartsNothingElsewhereItPressesOk) {
     writeConfig({"playername=Ann"});
     writeLevels({levelLine("Harbour")});
     game.touchProgram("Game.exe");
@@ -273,6 +274,10 @@ TEST_F(HostForm, EnterPressesOk) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     form->Text2->setFocus();
     QTest::keyClick(form->Text2, Qt::Key_Return);
+    EXPECT_TRUE(fake.starts.empty());
+    EXPECT_FALSE(form->unloaded());
+    form->Combo1->setFocus();
+    QTest::keyClick(form->Combo1, Qt::Key_Return);
     EXPECT_EQ(fake.starts.size(), 1u);
     EXPECT_TRUE(form->unloaded());
 }

@@ -166,8 +166,12 @@ TEST_F(Tunebench, TextTypedIntoThePresetBoxIsNeverAppliedWhenTheBoxIsLeft) {
         form->Combo1->lineEdit()->selectAll();
         QTest::keyClicks(form->Combo1->lineEdit(), c.typed);
         EXPECT_EQ(fromUi(form->Combo1->currentText()), c.typed) << "nothing completed";
+        std::filesystem::remove(game.file("default.cfg"));
         QTest::keyClick(QApplication::focusWidget(), c.leaveBy);
         if (c.leaveBy == Qt::Key_Tab) EXPECT_FALSE(form->Combo1->hasFocus());
+        // Return ends the typing; it does not press "&ok", which writes the file and ends.
+        EXPECT_FALSE(game.exists("default.cfg"));
+        EXPECT_TRUE(form->isVisible());
         EXPECT_EQ(sliders(*form), (std::vector<int>{200, 150, 13, 2, 2, 5}));
         EXPECT_EQ(fromUi(form->TextFRAGLIMIT->text()), "7");
         form->Command11->click();
