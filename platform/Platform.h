@@ -93,8 +93,8 @@ public:
 
     // --- top-level windows ------------------------------------------------------------------
     virtual std::vector<TopWindow> topWindows() = 0;
-    // Asks the window to close and waits, a few seconds at most, until it is gone.
-    // true when it went.
+    // Asks the window to close and waits, a few seconds at most, until it is gone; the wait is
+    // a pause as sleepMs's. true when it went.
     virtual bool closeWindow(std::uint64_t id) = 0;
 
     // --- tray icon ------------------------------------------------------------------------
@@ -116,9 +116,11 @@ public:
 
     // --- time ------------------------------------------------------------------------------
     virtual QDateTime now() = 0;
-    // Blocks the calling (window) thread.
+    // Pauses the calling (window) thread for ms. Its windows stay painted meanwhile, but none
+    // of the program's handlers runs: no input, no timer. Input that arrives during the pause
+    // is kept and delivered in order once the program's event loop runs again.
     virtual void sleepMs(int ms) = 0;
-    // Serves pending window events, but not user input.
+    // Serves pending window events, but not user input (kept as during a pause).
     virtual void doEvents() = 0;
     // A number in [0, 1).
     virtual double random() = 0;

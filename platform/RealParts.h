@@ -73,6 +73,15 @@ std::vector<std::string> resolveIPv4(const std::string& host);
 bool parseIPv4(const std::string& text, std::uint32_t& hostOrder);
 bool probeIPv4(std::uint32_t hostOrder, int timeoutMs);
 
+// --- pauses (RealPlatform.cpp) ------------------------------------------------------------------
+// Pauses the calling thread for ms. On the window thread the program's windows stay painted
+// meanwhile; no input, timer or socket handler runs, and input that arrives is delivered in
+// order once the program's event loop runs again. Every wait of the real platform uses it.
+void pause(int ms);
+// After a pass that held input back: makes the event loop deliver it at its next turn (the xcb
+// dispatcher otherwise keeps it until another event of the window system arrives).
+void releaseHeldInput();
+
 // --- file system places (RealPlatform.cpp) -----------------------------------------------------
 std::vector<std::string> mountRoots();
 
