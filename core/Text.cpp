@@ -71,8 +71,6 @@ QString toUi(const std::string& bytes) {
 
 std::string fromUiName(const QString& text) { return text.toUtf8().toStdString(); }
 
-std::string typedName(const std::string& cp1252) { return fromUiName(fromCp1252(cp1252)); }
-
 QString fromCp1252(const std::string& bytes) {
     QString out;
     out.reserve(static_cast<qsizetype>(bytes.size()));

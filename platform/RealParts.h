@@ -15,9 +15,9 @@ namespace kx::real {
 bool dialogsScripted();
 // Records the box and returns its scripted answer (box::Ok ...).
 int scriptedBox(const std::string& program, const std::string& text, int style, const std::string& title);
-// Records the input box and returns its scripted text.
+// Records the input box and returns its scripted text, in the bytes typed asks for.
 std::string scriptedInput(const std::string& program, const std::string& prompt, const std::string& title,
-                          const std::string& defaultText);
+                          const std::string& defaultText, Typed typed);
 // A JSON string literal (quotes included) of Windows-1252 bytes, encoded as UTF-8.
 std::string jsonString(const std::string& bytes1252);
 

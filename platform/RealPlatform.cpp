@@ -153,10 +153,10 @@ public:
         }
     }
 
-    std::string inputBox(const std::string& prompt, const std::string& title,
-                         const std::string& defaultText) override {
+    std::string inputBox(const std::string& prompt, const std::string& title, const std::string& defaultText,
+                         Typed typed) override {
         const std::string shown = title.empty() ? programName() : title;
-        if (real::dialogsScripted()) return real::scriptedInput(programName(), prompt, shown, defaultText);
+        if (real::dialogsScripted()) return real::scriptedInput(programName(), prompt, shown, defaultText, typed);
         widgetApp("an input box");
 
         QInputDialog d;
@@ -168,7 +168,7 @@ public:
         for (QLineEdit* e : d.findChildren<QLineEdit*>()) e->setMaxLength(std::numeric_limits<int>::max());
         d.setTextValue(toUi(defaultText));
         if (d.exec() != QDialog::Accepted) return "";
-        return fromUi(d.textValue());
+        return typed == Typed::Name ? fromUiName(d.textValue()) : fromUi(d.textValue());
     }
 
     void startProcess(const std::string& program, const std::vector<std::string>& args, const std::string& workDir,

@@ -87,6 +87,14 @@ QWidget* subPage(const char* name) {
 const std::string kSaveListPrompt = std::string("Please enter an max 20 character filename, without extension.") +
                                     CRLF + "existing files, with the same name, will be overwritten.";
 
+// A file name typed into an input box: UTF-8, so the file bears the characters typed.
+std::string typedFileName(const std::string& prompt, const std::string& defaultName) {
+    return stripBreaks(platform().inputBox(prompt, "Please enter filename", defaultName, Typed::Name));
+}
+
+// The 20-character limit counts what the user typed, not the bytes a letter takes in UTF-8.
+bool longerThan20(const std::string& name) { return toUi(name).size() > 20; }
+
 } // namespace
 
 frmCfgServ::frmCfgServ() {
@@ -530,8 +538,8 @@ void frmCfgServ::Label24_Click() {
 void frmCfgServ::Label18_Click() {
     const std::string prompt = kSaveListPrompt + CRLF + "Do not use illagal characters such as \\ / : * ? " + "\"" +
                                " < > |";
-    const std::string name = stripBreaks(platform().inputBox(prompt, "Please enter filename", "newserverset"));
-    if (name.size() > 20) {
+    const std::string name = typedFileName(prompt, "newserverset");
+    if (longerThan20(name)) {
         platform().msgBox("Filename is larger than 20 characters. aborting.", box::OkOnly, "error.");
         return;
     }
@@ -539,7 +547,7 @@ void frmCfgServ::Label18_Click() {
         platform().msgBox("Aborted creation of ServerSet.", box::OkOnly, "error.");
         return;
     }
-    SaveServerSet(*this, typedName(name));
+    SaveServerSet(*this, name);
     File1->refresh();
 }
 
@@ -547,7 +555,7 @@ void frmCfgServ::HScroll1_Change() { Text3->setText(toUi(numText(static_cast<lon
 
 void frmCfgServ::Text3_Click() {
     const std::string answer =
-        stripBreaks(platform().inputBox("please enter a new value between 10 and 90.", "input requested", "40"));
+        stripBreaks(platform().inputBox("please enter a new value between 10 and 90.", "input requested", "40", Typed::Text));
     if (answer.empty()) return;
     const double v = val(answer);
     if (v >= 10 && v <= 90) {
@@ -602,8 +610,8 @@ void frmCfgServ::mnuListMenuLoadList_Click() {
 }
 
 void frmCfgServ::mnuListMenuSaveList_Click() {
-    const std::string name = stripBreaks(platform().inputBox(kSaveListPrompt, "Please enter filename", "newrotationlist"));
-    if (name.size() > 20) {
+    const std::string name = typedFileName(kSaveListPrompt, "newrotationlist");
+    if (longerThan20(name)) {
         platform().msgBox("Filename is larger than 20 characters. aborting.", box::OkOnly, "error.");
         return;
     }
@@ -619,8 +627,8 @@ void frmCfgServ::mnuListMenuSaveList_Click() {
     try {
         // The empty name is taken: its file ".nfo" is listed, since the load dialog shows
         // hidden files.
-        if (!name.empty() && !isListedName(typedName(name))) throw RunError(err::BadFileName);
-        const std::string file = typedName(name) + ".nfo";
+        if (!name.empty() && !isListedName(name)) throw RunError(err::BadFileName);
+        const std::string file = name + ".nfo";
         if (!isValidFileName(file)) throw RunError(err::BadFileName);
         // Written whole to a temporary file and renamed: a failed save keeps the old list file.
         writeLinesAtomic(resolvePath(state().korvexDir, "korvex.wfd/config/cyclelists/" + file), lines);

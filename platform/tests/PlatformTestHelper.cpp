@@ -8,7 +8,7 @@
 //   save APP SECTION KEY HEXVALUE   saves it
 //   saveMany APP SECTION PREFIX N   saves PREFIX0..PREFIX<N-1> = v0..v<N-1>, one call each
 //   box TEXT STYLE TITLE            prints the button number
-//   input PROMPT TITLE DEFAULT      prints the answer
+//   input PROMPT TITLE DEFAULT [name]  prints the answer (asked for as a name when "name")
 //   inputs N                        N input boxes "p0".., one answer a line
 //   window TITLE...                 one window per title, until all are closed
 //   end CODE now|loop               prints "bye" (no line end) and ends through the platform,
@@ -166,12 +166,13 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (mode == "input") {
-        std::fputs(platform->inputBox(arg(2), arg(3), arg(4)).c_str(), stdout);
+        const kx::Typed typed = arg(5) == "name" ? kx::Typed::Name : kx::Typed::Text;
+        std::fputs(platform->inputBox(arg(2), arg(3), arg(4), typed).c_str(), stdout);
         return 0;
     }
     if (mode == "inputs") {
         const int n = std::atoi(arg(2).c_str());
-        for (int i = 0; i < n; ++i) std::printf("%s\n", platform->inputBox("p" + std::to_string(i), "", "").c_str());
+        for (int i = 0; i < n; ++i) std::printf("%s\n", platform->inputBox("p" + std::to_string(i), "", "", kx::Typed::Text).c_str());
         return 0;
     }
     if (mode == "pause") return pauseWithWindow(*platform, argc, argv);

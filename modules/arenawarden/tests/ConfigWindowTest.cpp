@@ -358,6 +358,7 @@ TEST_F(ConfigWindow, CreatingAServerSet) {
     EXPECT_EQ(fake.inputs[0].prompt, prompt);
     EXPECT_EQ(fake.inputs[0].title, "Please enter filename");
     EXPECT_EQ(fake.inputs[0].defaultText, "newserverset");
+    EXPECT_EQ(fake.inputs[0].typed, Typed::Name);
     EXPECT_TRUE(dir.exists("korvex.wfd/config/serversets/newserverset.ini"));
     EXPECT_EQ(w.File1->files(), std::vector<std::string>{"newserverset.ini"});
 
@@ -387,13 +388,23 @@ TEST_F(ConfigWindow, ServerSetNamesThatWouldBeHiddenAreRefused) {
     EXPECT_EQ(listFiles(dir.file("korvex.wfd/config/serversets"), "*.*", true), std::vector<std::string>{});
 }
 
+// The name comes from the box as UTF-8, letters outside Windows-1252 included; its limit of 20
+// counts letters, not the bytes they take.
 TEST_F(ConfigWindow, AServerSetNameOutsideAsciiBecomesAUtf8FileThatLoads) {
     auto& w = cfg();
-    fake.inputAnswers = {std::string("Jos\xE9")};
+    const std::string lodz = "\xC5\x81\xC3\xB3" "d\xC5\xBA";
+    fake.inputAnswers = {lodz + lodz + lodz + lodz + lodz + "x", lodz + lodz + lodz + lodz + lodz};
     w.Label18_Click();
-    EXPECT_TRUE(dir.exists("korvex.wfd/config/serversets/Jos\xC3\xA9.ini"));
-    EXPECT_EQ(w.File1->item(0)->text(), QString::fromUtf8("José.ini"));
-    EXPECT_EQ(boxTexts(fake), std::vector<std::string>{"ServerSet 'Jos\xC3\xA9' created sucessfully with your "
+    w.Label18_Click();
+    EXPECT_EQ(boxTexts(fake), (std::vector<std::string>{"Filename is larger than 20 characters. aborting.",
+                                                        "ServerSet '" + lodz + lodz + lodz + lodz + lodz +
+                                                            "' created sucessfully with your current settings."}));
+    fake.boxes.clear();
+    fake.inputAnswers = {lodz};
+    w.Label18_Click();
+    EXPECT_TRUE(dir.exists("korvex.wfd/config/serversets/" + lodz + ".ini"));
+    EXPECT_EQ(w.File1->item(0)->text(), QString::fromUtf8("Łódź.ini"));
+    EXPECT_EQ(boxTexts(fake), std::vector<std::string>{"ServerSet '" + lodz + "' created sucessfully with your "
                                                        "current settings."});
     w.File1->setCurrentRow(0);
     fake.boxes.clear();
