@@ -8,7 +8,7 @@
 //   save APP SECTION KEY HEXVALUE   saves it
 //   saveMany APP SECTION PREFIX N   saves PREFIX0..PREFIX<N-1> = v0..v<N-1>, one call each
 //   box TEXT STYLE TITLE            prints the button number
-//   input PROMPT TITLE DEFAULT [name]  prints the answer (asked for as a name when "name")
+//   input PROMPT TITLE DEFAULT      prints the answer
 //   inputs N                        N input boxes "p0".., one answer a line
 //   window TITLE...                 one window per title, until all are closed
 //   end CODE now|loop               prints "bye" (no line end) and ends through the platform,
@@ -166,8 +166,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (mode == "input") {
-        const kx::Typed typed = arg(5) == "name" ? kx::Typed::Name : kx::Typed::Text;
-        std::fputs(platform->inputBox(arg(2), arg(3), arg(4), typed).c_str(), stdout);
+        std::fputs(platform->inputBox(arg(2), arg(3), arg(4), kx::Typed::Text).c_str(), stdout);
         return 0;
     }
     if (mode == "inputs") {
