@@ -83,8 +83,6 @@ QString toUi(const std::string& bytes) {
 
 std::string fromUiName(const QString& text) { return text.toUtf8().toStdString(); }
 
-std::string typedName(const std::string& cp1252) { return fromUiName(fromCp1252(cp1252)); }
-
 QString fromCp1252(const std::string& bytes) {
     // Latin-1 in one pass of Qt's, then the 32 codes where Windows-1252 differs.
     QString out = QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));

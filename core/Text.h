@@ -24,8 +24,6 @@ std::string fromUi(const QString& text);
 // A typed name that becomes a file or folder name: UTF-8, so the file on disk carries the
 // name the user sees in every later listing.
 std::string fromUiName(const QString& text);
-// The same for a name the input box gave as Windows-1252.
-std::string typedName(const std::string& cp1252);
 bool isUtf8WithHighBytes(const std::string& bytes);
 
 // --- lines ------------------------------------------------------------------------------

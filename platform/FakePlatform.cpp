@@ -59,8 +59,8 @@ int FakePlatform::msgBox(const std::string& text, int style, const std::string& 
 }
 
 std::string FakePlatform::inputBox(const std::string& prompt, const std::string& title,
-                                   const std::string& defaultText) {
-    inputs.push_back({prompt, title, defaultText});
+                                   const std::string& defaultText, Typed typed) {
+    inputs.push_back({prompt, title, defaultText, typed});
     calls.push_back("inputBox(" + prompt + "|" + title + "|" + defaultText + ")");
     if (!inputAnswers.empty()) {
         auto a = inputAnswers.front();

@@ -21,6 +21,7 @@ struct FakeBox {
 
 struct FakeInput {
     std::string prompt, title, defaultText;
+    Typed typed = Typed::Text;
 };
 
 struct FakeStart {
@@ -47,7 +48,9 @@ public:
 
     // Scripted answers, consumed front first.
     std::deque<int> boxAnswers;                  // box::Ok, box::Yes ...
-    std::deque<std::optional<std::string>> inputAnswers; // nullopt = Cancel (empty text)
+    // nullopt = Cancel (empty text); else the answer's bytes, as the real one gives them for
+    // the box's Typed (a name as UTF-8)
+    std::deque<std::optional<std::string>> inputAnswers;
     std::map<std::string, std::vector<std::string>> dns; // host -> addresses
     std::map<std::string, bool> reachable;       // address -> answer
     std::vector<TopWindow> windows;              // what topWindows() lists
@@ -89,8 +92,8 @@ public:
 
     // Platform
     int msgBox(const std::string& text, int style, const std::string& title) override;
-    std::string inputBox(const std::string& prompt, const std::string& title,
-                         const std::string& defaultText) override;
+    std::string inputBox(const std::string& prompt, const std::string& title, const std::string& defaultText,
+                         Typed typed) override;
     void startProcess(const std::string& program, const std::vector<std::string>& args,
                       const std::string& workDir, int windowStyle) override;
     int shellOpen(const std::string& target) override;

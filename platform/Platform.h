@@ -44,6 +44,12 @@ constexpr long Success = 0, FileNotFound = 2, InvalidHandle = 6, MoreData = 234;
 
 using RegKey = std::uint64_t;
 
+// What a typed answer becomes, which decides its bytes: a name that becomes a file or folder
+// name, or that names a file, folder or program, is UTF-8, so it names what the user sees in
+// every listing; any other value (a nickname, a server's name, a number) is Windows-1252, the
+// game's encoding, where a character it lacks becomes "?". The text boxes follow the same rule.
+enum class Typed { Text, Name };
+
 struct TopWindow {
     std::uint64_t id = 0;
     std::string title; // at most 255 characters
@@ -60,9 +66,10 @@ public:
     // --- dialogs ---------------------------------------------------------------------
     // style: box::OkOnly.. plus an icon; an empty title shows the program's name. Returns box::Ok..
     virtual int msgBox(const std::string& text, int style = 0, const std::string& title = "") = 0;
-    // Cancel gives the empty text.
-    virtual std::string inputBox(const std::string& prompt, const std::string& title = "",
-                                 const std::string& defaultText = "") = 0;
+    // Cancel gives the empty text. The answer's bytes follow typed, which every caller states:
+    // it decides whether the typed characters survive.
+    virtual std::string inputBox(const std::string& prompt, const std::string& title,
+                                 const std::string& defaultText, Typed typed) = 0;
 
     // --- processes ---------------------------------------------------------------------
     // Starts without waiting. An empty workDir inherits the starter's current directory.
@@ -99,8 +106,8 @@ public:
 
     // --- top-level windows ------------------------------------------------------------------
     virtual std::vector<TopWindow> topWindows() = 0;
-    // Asks the window to close and waits, a few seconds at most, until it is gone.
-    // true when it went.
+    // Asks the window to close and waits, a few seconds at most, until it is gone; the wait is
+    // a pause as sleepMs's. true when it went.
     virtual bool closeWindow(std::uint64_t id) = 0;
 
     // --- tray icon ------------------------------------------------------------------------
@@ -124,9 +131,11 @@ public:
 
     // --- time ------------------------------------------------------------------------------
     virtual QDateTime now() = 0;
-    // Blocks the calling (window) thread.
+    // Pauses the calling (window) thread for ms. Its windows stay painted meanwhile, but none
+    // of the program's handlers runs: no input, no timer. Input that arrives during the pause
+    // is kept and delivered in order once the program's event loop runs again.
     virtual void sleepMs(int ms) = 0;
-    // Serves pending window events, but not user input.
+    // Serves pending window events, but not user input (kept as during a pause).
     virtual void doEvents() = 0;
     // A number in [0, 1).
     virtual double random() = 0;

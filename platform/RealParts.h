@@ -15,9 +15,9 @@ namespace kx::real {
 bool dialogsScripted();
 // Records the box and returns its scripted answer (box::Ok ...).
 int scriptedBox(const std::string& program, const std::string& text, int style, const std::string& title);
-// Records the input box and returns its scripted text.
+// Records the input box and returns its scripted text, in the bytes typed asks for.
 std::string scriptedInput(const std::string& program, const std::string& prompt, const std::string& title,
-                          const std::string& defaultText);
+                          const std::string& defaultText, Typed typed);
 // A JSON string literal (quotes included) of Windows-1252 bytes, encoded as UTF-8.
 std::string jsonString(const std::string& bytes1252);
 
@@ -72,6 +72,15 @@ std::vector<std::string> resolveIPv4(const std::string& host);
 // Four dot-separated parts of 1-3 digits, each 0..255; nothing else (no blanks, no names).
 bool parseIPv4(const std::string& text, std::uint32_t& hostOrder);
 bool probeIPv4(std::uint32_t hostOrder, int timeoutMs);
+
+// --- pauses (RealPlatform.cpp) ------------------------------------------------------------------
+// Pauses the calling thread for ms. On the window thread the program's windows stay painted
+// meanwhile; no input, timer or socket handler runs, and input that arrives is delivered in
+// order once the program's event loop runs again. Every wait of the real platform uses it.
+void pause(int ms);
+// After a pass that held input back: makes the event loop deliver it at its next turn (the xcb
+// dispatcher otherwise keeps it until another event of the window system arrives).
+void releaseHeldInput();
 
 // --- file system places (RealPlatform.cpp) -----------------------------------------------------
 std::vector<std::string> mountRoots();

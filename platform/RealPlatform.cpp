@@ -20,6 +20,7 @@
 #include "core/RunError.h"
 #include "core/Text.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDateTime>
 #include <QDesktopServices>
@@ -33,6 +34,7 @@
 #include <QPointer>
 #include <QStyle>
 #include <QSystemTrayIcon>
+#include <QThread>
 #include <QUrl>
 
 #include <cerrno>
@@ -151,10 +153,10 @@ public:
         }
     }
 
-    std::string inputBox(const std::string& prompt, const std::string& title,
-                         const std::string& defaultText) override {
+    std::string inputBox(const std::string& prompt, const std::string& title, const std::string& defaultText,
+                         Typed typed) override {
         const std::string shown = title.empty() ? programName() : title;
-        if (real::dialogsScripted()) return real::scriptedInput(programName(), prompt, shown, defaultText);
+        if (real::dialogsScripted()) return real::scriptedInput(programName(), prompt, shown, defaultText, typed);
         widgetApp("an input box");
 
         QInputDialog d;
@@ -166,7 +168,7 @@ public:
         for (QLineEdit* e : d.findChildren<QLineEdit*>()) e->setMaxLength(std::numeric_limits<int>::max());
         d.setTextValue(toUi(defaultText));
         if (d.exec() != QDialog::Accepted) return "";
-        return fromUi(d.textValue());
+        return typed == Typed::Name ? fromUiName(d.textValue()) : fromUi(d.textValue());
     }
 
     void startProcess(const std::string& program, const std::vector<std::string>& args, const std::string& workDir,
@@ -348,12 +350,12 @@ public:
 
     QDateTime now() override { return QDateTime::currentDateTime(); }
 
-    void sleepMs(int ms) override {
-        if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-    }
+    void sleepMs(int ms) override { real::pause(ms); }
 
     void doEvents() override {
-        if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (!QCoreApplication::instance()) return;
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        real::releaseHeldInput();
     }
 
     double random() override {
@@ -422,6 +424,58 @@ std::string unescapeMount(const std::string& s) {
 } // namespace
 
 namespace real {
+
+namespace {
+// The window thread of a program with windows; other threads and programs without windows
+// have nothing to paint.
+bool onWindowThread() {
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    return app && QThread::currentThread() == app->thread();
+}
+
+// Swallows socket notifiers' activations while it is installed: the glib dispatcher serves
+// them despite ExcludeSocketNotifiers. A notifier's socket stays ready, so it fires again as
+// soon as the pause is over; nothing is lost.
+class SocketNotifierHold : public QObject {
+public:
+    SocketNotifierHold() { QCoreApplication::instance()->installEventFilter(this); }
+    ~SocketNotifierHold() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override { return e->type() == QEvent::SockAct; }
+};
+
+} // namespace
+
+void releaseHeldInput() {
+    if (!onWindowThread()) return;
+    if (QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance()) d->wakeUp();
+}
+
+void pause(int ms) {
+    if (ms <= 0) return;
+    using Clock = std::chrono::steady_clock;
+    const auto end = Clock::now() + std::chrono::milliseconds(ms);
+    if (!onWindowThread()) {
+        std::this_thread::sleep_until(end);
+        return;
+    }
+    // A window shown just before the pause gets its first expose from the window manager
+    // during it: the window system's own events (expose, resize, paint and layout requests)
+    // are served all the way through, so it never stays black. What would run the program's
+    // code early stays queued: input (held by Qt, in order), timers and socket notifiers.
+    constexpr auto flags =
+        QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers | QEventLoop::X11ExcludeTimers;
+    constexpr auto slice = std::chrono::milliseconds(10);
+    const SocketNotifierHold hold;
+    for (;;) {
+        QCoreApplication::processEvents(flags);
+        const auto now = Clock::now();
+        if (now >= end) break;
+        std::this_thread::sleep_for(std::min<Clock::duration>(end - now, slice));
+    }
+    releaseHeldInput();
+}
 
 std::vector<std::string> mountRoots() {
     // File systems on a device, or network shares; not proc, sysfs, tmpfs, cgroup and the like.

@@ -16,8 +16,8 @@
 //   input box:   ok/yes accept the default text, cancel/no give "".
 //   a text answer to a box, or an unknown line: as if no answer were left.
 // No answer left: OK (No for a Yes/No box); "" for an input box.
-// VALUE is taken as UTF-8 (like the records) and kept in Windows-1252; a VALUE that is not
-// valid UTF-8 is kept byte for byte.
+// VALUE is taken as UTF-8 (like the records) and given as the input box asks: a name as UTF-8,
+// any other value in Windows-1252; a VALUE that is not valid UTF-8 is kept byte for byte.
 
 #include "platform/RealParts.h"
 
@@ -45,7 +45,7 @@ enum class Kind { None, Ok, Cancel, Yes, No, Text, Unknown };
 
 struct Answer {
     Kind kind = Kind::None;
-    std::string text; // Windows-1252, for Kind::Text
+    std::string text; // as the answers file holds it, for Kind::Text
 };
 
 std::string env(const char* name) {
@@ -66,11 +66,12 @@ std::string asciiLower(std::string s) {
     return s;
 }
 
-std::string valueFromAnswerFile(const std::string& raw) {
-    QStringDecoder utf8(QStringDecoder::Utf8);
+std::string valueFromAnswerFile(const std::string& raw, Typed typed) {
+    // Stateless: a sequence cut off at the end is an error too, not a character held back.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString decoded = utf8(QByteArray::fromStdString(raw));
     if (utf8.hasError()) return raw;
-    return fromUi(decoded);
+    return typed == Typed::Name ? fromUiName(decoded) : fromUi(decoded);
 }
 
 Answer parseAnswer(const std::string& line) {
@@ -81,7 +82,7 @@ Answer parseAnswer(const std::string& line) {
         // The value is everything after the first colon of the line, blanks included.
         const size_t colon = line.find(':');
         a.kind = Kind::Text;
-        a.text = valueFromAnswerFile(line.substr(colon + 1));
+        a.text = line.substr(colon + 1);
     } else if (low == "ok") {
         a.kind = Kind::Ok;
     } else if (low == "cancel") {
@@ -226,11 +227,11 @@ int scriptedBox(const std::string& program, const std::string& text, int style, 
 }
 
 std::string scriptedInput(const std::string& program, const std::string& prompt, const std::string& title,
-                          const std::string& defaultText) {
+                          const std::string& defaultText, Typed typed) {
     DialogLog log;
     const Answer a = takeAnswer();
     std::string answer;
-    if (a.kind == Kind::Text) answer = a.text;
+    if (a.kind == Kind::Text) answer = valueFromAnswerFile(a.text, typed);
     else if (a.kind == Kind::Ok || a.kind == Kind::Yes) answer = defaultText;
     log.append(record(program, "inputbox", prompt, 0, title, jsonString(answer)));
     return answer;

@@ -22,7 +22,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
 
 namespace kx::real {
 
@@ -233,7 +232,7 @@ bool closeTopWindow(std::uint64_t id) {
 
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
     while (std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        pause(50); // the caller's windows stay painted while the other program closes
         if (!listed(x, w)) return true;
         // Errors of our unchecked requests (a window destroyed meanwhile) need not pile up.
         while (xcb_generic_event_t* e = xcb_poll_for_event(x.c())) std::free(e);

@@ -155,8 +155,8 @@ TEST(Text, ValidUtf8WithHighBytesIsShownAsUtf8) {
     EXPECT_EQ(fromCp1252("\xC3\xA9"), QString::fromUtf8("Ã©"));
     // Typed names become UTF-8 file names; other typed values stay Windows-1252.
     EXPECT_EQ(fromUiName(QString::fromUtf8("José→")), "Jos\xC3\xA9\xE2\x86\x92");
-    EXPECT_EQ(typedName("Jos\xE9"), "Jos\xC3\xA9");
-    EXPECT_EQ(typedName("\xC3\xA9"), "\xC3\x83\xC2\xA9"); // "Ã©" typed stays what was typed
+    EXPECT_EQ(fromUiName(QString::fromUtf8("Łódź")), "\xC5\x81\xC3\xB3" "d\xC5\xBA");
+    EXPECT_EQ(fromUiName(QString::fromUtf8("Ã©")), "\xC3\x83\xC2\xA9"); // "Ã©" typed stays what was typed
     EXPECT_EQ(fromUi(QString::fromUtf8("José")), "Jos\xE9");
 }
 

@@ -3,6 +3,7 @@
 #include "core/Text.h"
 #include "shared/Ui.h"
 
+#include <QFocusEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTextCursor>
@@ -45,6 +46,16 @@ void TextBox::setText(const std::string& text) {
     text_ = text;
     moveCursor(QTextCursor::End);
     ensureCursorVisible();
+}
+
+ClickLineEdit::ClickLineEdit(const QString& text, QWidget* parent) : LimitedTextBox(parent) {
+    setText(text);
+    connect(this, &QLineEdit::returnPressed, this, &ClickLineEdit::typingDone);
+}
+
+void ClickLineEdit::focusOutEvent(QFocusEvent* e) {
+    LimitedTextBox::focusOutEvent(e);
+    if (e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason) emit typingDone();
 }
 
 void ClickLineEdit::mousePressEvent(QMouseEvent* e) {

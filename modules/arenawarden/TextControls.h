@@ -26,16 +26,20 @@ private:
     std::string text_;
 };
 
-// A text box that also reports a mouse click on it.
+// A text box that also reports a mouse click on it, and the end of typing into it: Return, or
+// the focus leaving it for another control (not for another window or a popup menu, which
+// give it back).
 class ClickLineEdit : public LimitedTextBox {
     Q_OBJECT
 public:
-    explicit ClickLineEdit(const QString& text, QWidget* parent = nullptr) : LimitedTextBox(parent) { setText(text); }
+    explicit ClickLineEdit(const QString& text, QWidget* parent = nullptr);
 signals:
     void clicked();
+    void typingDone();
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
 };
 
 } // namespace kx::arenawarden

@@ -32,6 +32,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -86,6 +87,14 @@ QWidget* subPage(const char* name) {
 
 const std::string kSaveListPrompt = std::string("Please enter an max 20 character filename, without extension.") +
                                     CRLF + "existing files, with the same name, will be overwritten.";
+
+// A file name typed into an input box: UTF-8, so the file bears the characters typed.
+std::string typedFileName(const std::string& prompt, const std::string& defaultName) {
+    return stripBreaks(platform().inputBox(prompt, "Please enter filename", defaultName, Typed::Name));
+}
+
+// The 20-character limit counts what the user typed, not the bytes a letter takes in UTF-8.
+bool longerThan20(const std::string& name) { return toUi(name).size() > 20; }
 
 } // namespace
 
@@ -312,6 +321,7 @@ frmCfgServ::frmCfgServ() {
     on(Label18, &CommandLabel::clicked, &frmCfgServ::Label18_Click);
     on(HScroll1, &QScrollBar::valueChanged, &frmCfgServ::HScroll1_Change);
     on(Text3, &ClickLineEdit::clicked, &frmCfgServ::Text3_Click);
+    on(Text3, &ClickLineEdit::typingDone, &frmCfgServ::Text3_Validate);
     on(Command4, &QPushButton::clicked, &frmCfgServ::Command4_Click);
     on(Command5, &QPushButton::clicked, &frmCfgServ::Command5_Click);
     on(Command3, &QPushButton::clicked, &frmCfgServ::Command3_Click);
@@ -445,22 +455,13 @@ void frmCfgServ::showSubPage(QWidget* page) {
     page->raise();
 }
 
-bool frmCfgServ::typedCycleTimeUsed() const {
-    const double typed = val(fromUi(Text3->text()));
-    return typed >= 10 && typed <= 90;
-}
-
-double frmCfgServ::cycleMinutes() const { return typedCycleTimeUsed() ? val(fromUi(Text3->text())) : HScroll1->value(); }
-
-QString frmCfgServ::cycleMinutesText() const {
-    return typedCycleTimeUsed() ? Text3->text() : toUi(numText(static_cast<long long>(HScroll1->value())));
-}
-
 void frmCfgServ::Command1_Click() {
     if (List2->count() == 0) {
         platform().msgBox("No Maps in cycle. Launch aborted.", box::Exclamation, "Error.");
         return;
     }
+    // A cycle time still being typed is checked first; refused, nothing is launched.
+    if (checkValue(Check1) == 1 && !checkTypedCycleTime()) return;
     if (checkValue(Check2) == 1) Text2->setText(QStringLiteral("KX3.") + Text2->text());
     ModuleState& s = state();
     const std::string name = stripBreaks(fromUi(Text2->text()));
@@ -480,8 +481,7 @@ void frmCfgServ::Command1_Click() {
     step([&] { m->Frame3->setTitle(menuText(name)); });
     step([&] { m->lblGameType->setText(toUi("Gametype is '" + gameType + "'.")); });
     step([&] { m->lblMaxPlayers->setText(toUi("Server will host" + players + " Players.")); });
-    // The minutes the cycling uses: the typed ones within their range, else the slider's.
-    step([&] { m->lblCycleCount->setText(QStringLiteral("Server will cycle map every ") + cycleMinutesText() +
+    step([&] { m->lblCycleCount->setText(QStringLiteral("Server will cycle map every ") + Text3->text() +
                                           QStringLiteral(" minutes.")); });
     step([&] {
         selectListIndex(List2, -1);
@@ -490,7 +490,7 @@ void frmCfgServ::Command1_Click() {
             addListText(m->List1, listText(List2, listIndex(List2)));
         }
     });
-    step([&] { s.cycleMinutes = cycleMinutes(); });
+    step([&] { s.cycleMinutes = val(fromUi(Text3->text())); });
     step([&] { s.serverPlayers = toInt16(val(players)); });
     s.serverGameType = gameType;
     s.serverName = name;
@@ -530,8 +530,8 @@ void frmCfgServ::Label24_Click() {
 void frmCfgServ::Label18_Click() {
     const std::string prompt = kSaveListPrompt + CRLF + "Do not use illagal characters such as \\ / : * ? " + "\"" +
                                " < > |";
-    const std::string name = stripBreaks(platform().inputBox(prompt, "Please enter filename", "newserverset"));
-    if (name.size() > 20) {
+    const std::string name = typedFileName(prompt, "newserverset");
+    if (longerThan20(name)) {
         platform().msgBox("Filename is larger than 20 characters. aborting.", box::OkOnly, "error.");
         return;
     }
@@ -539,23 +539,45 @@ void frmCfgServ::Label18_Click() {
         platform().msgBox("Aborted creation of ServerSet.", box::OkOnly, "error.");
         return;
     }
-    SaveServerSet(*this, typedName(name));
+    SaveServerSet(*this, name);
     File1->refresh();
 }
 
-void frmCfgServ::HScroll1_Change() { Text3->setText(toUi(numText(static_cast<long long>(HScroll1->value())))); }
+void frmCfgServ::HScroll1_Change() {
+    Text3->setText(toUi(numText(static_cast<long long>(HScroll1->value()))));
+    cycleTimeText_ = Text3->text();
+}
 
 void frmCfgServ::Text3_Click() {
     const std::string answer =
-        stripBreaks(platform().inputBox("please enter a new value between 10 and 90.", "input requested", "40"));
+        stripBreaks(platform().inputBox("please enter a new value between 10 and 90.", "input requested", "40", Typed::Text));
     if (answer.empty()) return;
-    const double v = val(answer);
-    if (v >= 10 && v <= 90) {
-        Text3->setText(toUi(answer));
-        HScroll1->setValue(toInt16(v));
-    } else {
+    takeCycleTime(answer);
+}
+
+bool frmCfgServ::takeCycleTime(const std::string& given) {
+    const double v = val(given);
+    if (v < 10 || v > 90) {
         platform().msgBox("only values between 10 and 90", box::Exclamation, "exclamation");
+        return false;
     }
+    Text3->setText(toUi(given));
+    cycleTimeText_ = Text3->text();
+    // A new value replaces the text by the scroll bar's; the same value keeps it as given.
+    HScroll1->setValue(toInt16(v));
+    return true;
+}
+
+void frmCfgServ::Text3_Validate() { checkTypedCycleTime(); }
+
+bool frmCfgServ::checkTypedCycleTime() {
+    if (checkingCycleTime_ || Text3->text() == cycleTimeText_) return true;
+    const QScopedValueRollback checking(checkingCycleTime_, true);
+    const std::string typed = stripBreaks(fromUi(Text3->text()));
+    // Emptied, as an empty answer of the input box: nothing happens.
+    const bool taken = typed.empty() || takeCycleTime(typed);
+    if (Text3->text() != cycleTimeText_) Text3->setText(cycleTimeText_);
+    return taken;
 }
 
 void frmCfgServ::Command4_Click() {
@@ -602,8 +624,8 @@ void frmCfgServ::mnuListMenuLoadList_Click() {
 }
 
 void frmCfgServ::mnuListMenuSaveList_Click() {
-    const std::string name = stripBreaks(platform().inputBox(kSaveListPrompt, "Please enter filename", "newrotationlist"));
-    if (name.size() > 20) {
+    const std::string name = typedFileName(kSaveListPrompt, "newrotationlist");
+    if (longerThan20(name)) {
         platform().msgBox("Filename is larger than 20 characters. aborting.", box::OkOnly, "error.");
         return;
     }
@@ -619,8 +641,8 @@ void frmCfgServ::mnuListMenuSaveList_Click() {
     try {
         // The empty name is taken: its file ".nfo" is listed, since the load dialog shows
         // hidden files.
-        if (!name.empty() && !isListedName(typedName(name))) throw RunError(err::BadFileName);
-        const std::string file = typedName(name) + ".nfo";
+        if (!name.empty() && !isListedName(name)) throw RunError(err::BadFileName);
+        const std::string file = name + ".nfo";
         if (!isValidFileName(file)) throw RunError(err::BadFileName);
         // Written whole to a temporary file and renamed: a failed save keeps the old list file.
         writeLinesAtomic(resolvePath(state().korvexDir, "korvex.wfd/config/cyclelists/" + file), lines);

@@ -123,6 +123,7 @@ public:
     void Label18_Click(); // create ServerSet
     void HScroll1_Change();
     void Text3_Click(); // cycle-time input
+    void Text3_Validate(); // a cycle time typed straight into the box
     void Command4_Click(); // add
     void Command5_Click(); // remove
     void Command3_Click(); // the list menu
@@ -144,10 +145,14 @@ protected:
 private:
     void loadFiles();
     void showSubPage(QWidget* page);
-    // The cycle time a launch hands over: the typed value only within 10..90.
-    bool typedCycleTimeUsed() const;
-    double cycleMinutes() const;
-    QString cycleMinutesText() const;
+    // A cycle time given by the input box or typed into the box: taken within 10..90 (the
+    // scroll bar follows), else refused with the range box. false when refused.
+    bool takeCycleTime(const std::string& given);
+    // A cycle time typed into the box and not yet taken is checked as the input box's answer:
+    // refused (false), the box gets its last cycle time back.
+    bool checkTypedCycleTime();
+    QString cycleTimeText_ = QStringLiteral("40"); // the box's last cycle time taken
+    bool checkingCycleTime_ = false;
     QPointer<frmLoadListDialog> loadDialog_;
     QWidget* startPage_ = nullptr; // the start page's own controls, under its sub-pages
     std::array<bool, 3> subPageUp_{};  // Picture2, Picture4, Picture3

@@ -93,7 +93,7 @@ void frmGetScreenieDir::Command2_Click() { close(); }
 void frmGetScreenieDir::Command3_Click() {
     // A folder name, so UTF-8: the folder lists show it as typed.
     const std::string name =
-        typedName(platform().inputBox("Please enter the name of the new folder.", "Create folder.", "new folder"));
+        platform().inputBox("Please enter the name of the new folder.", "Create folder.", "new folder", Typed::Name);
     try {
         // Only a plain folder name: nothing that reaches outside the open folder or is no name.
         if (!isValidFileName(name)) throw RunError(err::BadFileName);

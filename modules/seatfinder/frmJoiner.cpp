@@ -251,15 +251,17 @@ void frmJoiner::Command5_Click() {
 
 void frmJoiner::Command2_Click() {
     auto nothingAdded = [] { platform().msgBox("Nothing Added.", box::Information, "info."); };
+    // A server's name goes into the server list as the game names servers: Windows-1252, as the
+    // dedicated server's name box and the script editor give the same value.
     const std::string name = platform().inputBox("Please enter the name of the Server.", "Server's name?",
-                                                 comboText(lstServer, lstServer->currentIndex()));
+                                                 comboText(lstServer, lstServer->currentIndex()), Typed::Text);
     // A name that would read back as a comment, an address or two lines cannot be stored.
     if (!isStorableName(name)) {
         nothingAdded();
         return;
     }
     const std::string address =
-        platform().inputBox("Please enter the IP of the Server.", "Server's IP?", fromUi(textIP->text()));
+        platform().inputBox("Please enter the IP of the Server.", "Server's IP?", fromUi(textIP->text()), Typed::Text);
     if (!isStorableAddress(address)) {
         nothingAdded();
         return;

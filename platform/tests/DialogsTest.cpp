@@ -51,7 +51,7 @@ protected:
 TEST_F(ScriptedDialogs, AppendsTheExactRecordAndAnswersFromTheScript) {
     test::writeBytes(answers, "yes\r\ntext:my \"server\" \r\nCANCEL\n");
     EXPECT_EQ(p->msgBox("Delete it?\r\nReally \"sure\"\\\tnow", 36, ""), box::Yes);
-    EXPECT_EQ(p->inputBox("Please enter the name of the Server.", "Server's name?", "old"), "my \"server\" ");
+    EXPECT_EQ(p->inputBox("Please enter the name of the Server.", "Server's name?", "old", Typed::Text), "my \"server\" ");
     EXPECT_EQ(p->msgBox("caf\xe9 \x80\x01", 49, "error."), box::Cancel);
     EXPECT_EQ(records(), (std::vector<std::string>{
                              R"({"program":"QFKorvex","kind":"msgbox","text":"Delete it?\r\nReally \"sure\"\\\tnow","style":36,"title":"QFKorvex","answer":"yes"})",
@@ -67,7 +67,7 @@ TEST_F(ScriptedDialogs, NoAnswerLeftGivesOkNoOrEmpty) {
     EXPECT_EQ(p->msgBox("a", 64, "info."), box::Ok);
     EXPECT_EQ(p->msgBox("b", 1, ""), box::Ok);
     EXPECT_EQ(p->msgBox("c", 36, ""), box::No);
-    EXPECT_EQ(p->inputBox("d", "", "the default"), "");
+    EXPECT_EQ(p->inputBox("d", "", "the default", Typed::Text), "");
     const auto r = records();
     ASSERT_EQ(r.size(), 4u);
     EXPECT_NE(r[2].find("\"answer\":\"no\""), std::string::npos);
@@ -89,10 +89,10 @@ TEST_F(ScriptedDialogs, AnswersThatDoNotFitTakeTheNearestButton) {
     for (const auto& c : cases) EXPECT_EQ(p->msgBox("q", c.style, ""), c.expected) << c.answer << " " << c.style;
     // Input boxes: ok/yes accept the default, cancel/no give "", blank lines are skipped.
     test::writeBytes(answers, "ok\n\n  \nno\nyes\ntext:\n");
-    EXPECT_EQ(p->inputBox("p", "", "def"), "def");
-    EXPECT_EQ(p->inputBox("p", "", "def"), "");
-    EXPECT_EQ(p->inputBox("p", "", "def"), "def");
-    EXPECT_EQ(p->inputBox("p", "", "def"), "");
+    EXPECT_EQ(p->inputBox("p", "", "def", Typed::Text), "def");
+    EXPECT_EQ(p->inputBox("p", "", "def", Typed::Text), "");
+    EXPECT_EQ(p->inputBox("p", "", "def", Typed::Text), "def");
+    EXPECT_EQ(p->inputBox("p", "", "def", Typed::Text), "");
     EXPECT_EQ(records().size(), std::size(cases) + 4);
 }
 
@@ -109,6 +109,29 @@ TEST_F(ScriptedDialogs, AnswersAreConsumedInOrderAcrossProcesses) {
                     "\"answer\":\"caf\xc3\xa9\"}");
     EXPECT_NE(r[2].find("\"program\":\"QFKorvex\""), std::string::npos);
     EXPECT_NE(r[3].find("\"title\":\"mod_helper\",\"answer\":\"no\""), std::string::npos);
+}
+
+// The answer comes as the box asks for it: a name keeps every character as UTF-8, other text is
+// Windows-1252 (a character it lacks becomes "?"); a value that is not UTF-8 stays as it is.
+TEST_F(ScriptedDialogs, ANameKeepsItsCharactersAndOtherTextIsWindows1252) {
+    const struct {
+        std::string answer;
+        Typed typed;
+        std::string given;
+    } cases[] = {
+        {"text:\xC5\x81\xC3\xB3" "d\xC5\xBA", Typed::Name, "\xC5\x81\xC3\xB3" "d\xC5\xBA"},
+        {"text:\xC5\x81\xC3\xB3" "d\xC5\xBA", Typed::Text, "?\xF3" "d?"},
+        {"text:caf\xE9", Typed::Name, "caf\xE9"},
+        {"text:caf\xE9", Typed::Text, "caf\xE9"},
+        {"ok", Typed::Name, "new folder"},
+    };
+    std::string script;
+    for (const auto& c : cases) script += c.answer + "\n";
+    test::writeBytes(answers, script);
+    for (const auto& c : cases)
+        EXPECT_EQ(p->inputBox("Name:", "Create folder.", "new folder", c.typed), c.given) << c.answer;
+    // The record shows what was given, as the user typed it.
+    EXPECT_NE(records()[0].find("\"answer\":\"\xC5\x81\xC3\xB3" "d\xC5\xBA\"}"), std::string::npos) << records()[0];
 }
 
 TEST_F(ScriptedDialogs, ConcurrentProgramsTakeEveryAnswerOnce) {
@@ -228,17 +251,33 @@ TEST_F(ShownDialogs, InputBoxGivesTextOrEmptyOnCancel) {
         d->setTextValue(QString::fromUtf8("caf\xc3\xa9"));
         d->accept();
     });
-    EXPECT_EQ(p->inputBox("Name:\r\n<i>x</i>", "Create folder.", "new folder"), "caf\xe9");
+    EXPECT_EQ(p->inputBox("Name:\r\n<i>x</i>", "Create folder.", "new folder", Typed::Text), "caf\xe9");
     EXPECT_EQ(label, "Name:\n<i>x</i>");
 
     whenShown([](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
-    EXPECT_EQ(p->inputBox("Name:", "", "new folder"), "");
+    EXPECT_EQ(p->inputBox("Name:", "", "new folder", Typed::Text), "");
+}
+
+// Typed into the shown box key by key, as a keyboard with these letters types them.
+TEST_F(ShownDialogs, InputBoxGivesATypedNameWholeAndOtherTextAsWindows1252) {
+    const QString typed = QString::fromUtf8("Łódź");
+    for (const auto& [kind, given] : std::vector<std::pair<Typed, std::string>>{
+             {Typed::Name, "\xC5\x81\xC3\xB3" "d\xC5\xBA"}, {Typed::Text, "?\xF3" "d?"}}) {
+        whenShown([&](QWidget* w) {
+            QWidget* edit = w->focusWidget();
+            ASSERT_TRUE(qobject_cast<QLineEdit*>(edit));
+            QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+            for (const QChar c : typed) QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            QTest::keyClick(edit, Qt::Key_Return);
+        });
+        EXPECT_EQ(p->inputBox("Name:", "Create folder.", "new folder", kind), given);
+    }
 }
 
 TEST_F(ShownDialogs, InputBoxKeepsALongDefaultTextWhole) {
     const std::string longText(40000, 'x'); // past Qt's default limit of 32,767
     whenShown([](QWidget* w) { qobject_cast<QDialog*>(w)->accept(); });
-    EXPECT_EQ(p->inputBox("Name:", "t", longText), longText);
+    EXPECT_EQ(p->inputBox("Name:", "t", longText, Typed::Text), longText);
 }
 
 } // namespace

@@ -13,11 +13,22 @@
 //   window TITLE...                 one window per title, until all are closed
 //   end CODE now|loop               prints "bye" (no line end) and ends through the platform,
 //                                   before or inside the event loop, with a window shown
+//   pause MS [WINDOW]               shows a window "pausing helper" as the log cleaner does
+//                                   (show, repaint, one yield), then pauses MS ms through the
+//                                   platform, or waits for the close of WINDOW (an X id) if
+//                                   given; a 10 ms timer runs. Then serves its event loop for
+//                                   a second and prints "pause T ticks N" (the pause's end in
+//                                   ms since start, the timer's ticks within it) and one line
+//                                   "key T" or "click T" per input that reached the window
 #include "platform/Platform.h"
 #include "platform/RealPlatform.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QFont>
+#include <QLabel>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <cstdio>
@@ -61,6 +72,54 @@ int writeArgv(const char* out, int argc, char** argv) {
         f << bytes;
     }
     return std::rename(temp.c_str(), out) == 0 ? 0 : 1;
+}
+
+// The pausing window: notes when input reaches it.
+class InputNotes : public QWidget {
+public:
+    explicit InputNotes(const QElapsedTimer& clock) : clock_(clock) {}
+    std::vector<std::string> notes;
+
+protected:
+    void keyPressEvent(QKeyEvent*) override { note("key"); }
+    void mousePressEvent(QMouseEvent*) override { note("click"); }
+
+private:
+    void note(const char* what) { notes.push_back(std::string(what) + " " + std::to_string(clock_.elapsed())); }
+    const QElapsedTimer& clock_;
+};
+
+int pauseWithWindow(kx::Platform& platform, int argc, char** argv) {
+    QApplication app(argc, argv);
+    QElapsedTimer clock;
+    clock.start();
+    InputNotes w(clock);
+    w.setWindowTitle("pausing helper");
+    auto* text = new QLabel("Pausing... please wait", &w);
+    QFont big = text->font();
+    big.setPointSize(20);
+    text->setFont(big);
+    (new QVBoxLayout(&w))->addWidget(text);
+    w.resize(420, 120);
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start(10);
+
+    w.show();
+    w.repaint();
+    platform.doEvents();
+    const int before = ticks;
+    if (argc > 3) platform.closeWindow(std::strtoull(argv[3], nullptr, 10));
+    else platform.sleepMs(std::atoi(argv[2]));
+    const qint64 end = clock.elapsed();
+    const int within = ticks - before;
+
+    QTimer::singleShot(1000, &app, &QApplication::quit);
+    app.exec();
+    std::printf("pause %lld ticks %d\n", static_cast<long long>(end), within);
+    for (const auto& n : w.notes) std::printf("%s\n", n.c_str());
+    return 0;
 }
 
 } // namespace
@@ -107,14 +166,15 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (mode == "input") {
-        std::fputs(platform->inputBox(arg(2), arg(3), arg(4)).c_str(), stdout);
+        std::fputs(platform->inputBox(arg(2), arg(3), arg(4), kx::Typed::Text).c_str(), stdout);
         return 0;
     }
     if (mode == "inputs") {
         const int n = std::atoi(arg(2).c_str());
-        for (int i = 0; i < n; ++i) std::printf("%s\n", platform->inputBox("p" + std::to_string(i), "", "").c_str());
+        for (int i = 0; i < n; ++i) std::printf("%s\n", platform->inputBox("p" + std::to_string(i), "", "", kx::Typed::Text).c_str());
         return 0;
     }
+    if (mode == "pause") return pauseWithWindow(*platform, argc, argv);
     if (mode == "end") {
         QApplication app(argc, argv);
         QWidget w;

@@ -7,6 +7,8 @@
 #include "Support.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QScreen>
 #include <QTest>
 #include <QWidget>
 #include <QImage>
@@ -25,6 +27,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <thread>
 
 namespace {
@@ -167,6 +170,114 @@ TEST_F(Windows, TitlesAreWindows1252AndAtMost255) {
     const auto cut = waitForWindow(*p, std::string(255, 'T'), pid);
     ASSERT_TRUE(cut);
     EXPECT_TRUE(p->closeWindow(cut->id));
+}
+
+// Whether a grab of a window shows something drawn: an unpainted window is one colour (black,
+// or the background), a window with text on it has many (glyph edges).
+bool painted(const QImage& shot) {
+    std::set<QRgb> colours;
+    for (int y = 0; y < shot.height() && colours.size() < 3; ++y)
+        for (int x = 0; x < shot.width() && colours.size() < 3; ++x) colours.insert(shot.pixel(x, y));
+    return colours.size() >= 3;
+}
+
+// Input as the X server hands it to the window's program: a key ("a") and a left click.
+void sendKeyAndClick(XProbe& x, xcb_window_t w) {
+    const xcb_setup_t* setup = xcb_get_setup(x.c());
+    auto* map = xcb_get_keyboard_mapping_reply(
+        x.c(), xcb_get_keyboard_mapping(x.c(), setup->min_keycode, setup->max_keycode - setup->min_keycode + 1),
+        nullptr);
+    xcb_keycode_t a = 0;
+    if (map) {
+        const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(map);
+        const int n = xcb_get_keyboard_mapping_keysyms_length(map);
+        for (int i = 0; i < n && !a; ++i)
+            if (syms[i] == 'a') a = xcb_keycode_t(setup->min_keycode + i / map->keysyms_per_keycode);
+        std::free(map);
+    }
+    for (const uint8_t type : {XCB_KEY_PRESS, XCB_KEY_RELEASE, XCB_BUTTON_PRESS, XCB_BUTTON_RELEASE}) {
+        xcb_key_press_event_t ev{}; // key and button events share one layout
+        ev.response_type = type;
+        ev.detail = (type == XCB_KEY_PRESS || type == XCB_KEY_RELEASE) ? a : 1;
+        ev.root = x.root();
+        ev.event = w;
+        ev.event_x = ev.root_x = 40;
+        ev.event_y = ev.root_y = 40;
+        ev.same_screen = 1;
+        if (type == XCB_BUTTON_RELEASE) ev.state = XCB_BUTTON_MASK_1;
+        xcb_send_event(x.c(), 0, w, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&ev));
+    }
+    xcb_flush(x.c());
+}
+
+// A managed window that takes the close protocol but never answers it: a close request waits
+// its whole bound for it.
+xcb_window_t unansweredWindow(XProbe& x) {
+    const xcb_window_t w = xcb_generate_id(x.c());
+    xcb_create_window(x.c(), XCB_COPY_FROM_PARENT, w, x.root(), 0, 0, 60, 40, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      XCB_COPY_FROM_PARENT, 0, nullptr);
+    const xcb_atom_t del = x.atom("WM_DELETE_WINDOW");
+    xcb_change_property(x.c(), XCB_PROP_MODE_REPLACE, w, x.atom("WM_PROTOCOLS"), XCB_ATOM_ATOM, 32, 1, &del);
+    xcb_change_property(x.c(), XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 10, "unanswered");
+    xcb_map_window(x.c(), w);
+    xcb_flush(x.c());
+    return w;
+}
+
+// Every pause of the real platform (a sleep; the wait of a close request) keeps the window
+// shown just before it painted, as the log cleaner's is, while the pausing program's timer and
+// the input sent to it wait until the pause is over; the input is then delivered, not lost.
+TEST_F(Windows, APauseKeepsItsWindowPaintedAndHoldsInputAndTimersUntilItEnds) {
+    XProbe x;
+    ASSERT_TRUE(x.ok());
+    const xcb_window_t unanswered = unansweredWindow(x);
+    ASSERT_TRUE(test::waitUntil([&] { return listed(*p, unanswered); }, 5000));
+
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        qint64 length; // the least the pause lasts, ms
+    };
+    const Case cases[] = {
+        {"sleep", {"pause", "3500"}, 3500},
+        {"close request", {"pause", "0", std::to_string(unanswered)}, 2900},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QElapsedTimer since;
+        since.start();
+        started.push_back(test::startHelper(c.args));
+        QProcess& helper = *started.back();
+        const auto w = waitForWindow(*p, "pausing helper", helper.processId());
+        ASSERT_TRUE(w);
+        // What a user sees in the middle of the pause: the manager has framed and exposed the
+        // window by now; it must show its text, not a black or empty area.
+        QImage shot;
+        test::waitUntil([&] {
+            shot = QGuiApplication::primaryScreen()->grabWindow(WId(w->id)).toImage();
+            return painted(shot);
+        }, 1500);
+        EXPECT_TRUE(painted(shot)) << "the window is not painted during the pause";
+        sendKeyAndClick(x, xcb_window_t(w->id));
+        ASSERT_LT(since.elapsed(), c.length - 500) << "the input was not sent within the pause";
+
+        ASSERT_TRUE(helper.waitForFinished(15000));
+        const QStringList lines = QString::fromUtf8(helper.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        ASSERT_FALSE(lines.isEmpty());
+        const QStringList head = lines[0].split(' ');
+        ASSERT_EQ(head.size(), 4) << lines[0].toStdString();
+        const qint64 end = head[1].toLongLong();
+        EXPECT_GE(end, c.length) << "the pause was cut short";
+        EXPECT_EQ(head[3], "0") << "the program's timer ran within its pause";
+        QStringList kinds;
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            const QStringList note = lines[i].split(' ');
+            ASSERT_EQ(note.size(), 2);
+            kinds << note[0];
+            EXPECT_GE(note[1].toLongLong(), end) << note[0].toStdString() << " acted on within the pause";
+        }
+        EXPECT_EQ(kinds, (QStringList{"key", "click"})) << "input sent during the pause was lost or reordered";
+    }
 }
 
 // A private X server on which the test itself plays an EWMH window manager.

@@ -32,6 +32,14 @@ public:
         }
         return FakePlatform::msgBox(text, style, title);
     }
+    // Shows the input boxes instead of answering them from the script (the real platform, on
+    // a desktop); they are recorded all the same.
+    Platform* inputBoxes = nullptr;
+    std::string inputBox(const std::string& prompt, const std::string& title, const std::string& defaultText,
+                         Typed typed) override {
+        const std::string scripted = FakePlatform::inputBox(prompt, title, defaultText, typed);
+        return inputBoxes ? inputBoxes->inputBox(prompt, title, defaultText, typed) : scripted;
+    }
     // A settings store that cannot be read or written: the run error to raise, 0 for none.
     int getSettingError = 0, saveSettingError = 0;
     std::string getSetting(const std::string& app, const std::string& section, const std::string& key) override {

@@ -323,27 +323,43 @@ TEST_F(ConfigWindow, TheCycleTimeScrollBarIsSetWithTheKeyboard) {
     EXPECT_TRUE(fake.boxes.empty());
 }
 
-TEST_F(ConfigWindow, TheLaunchTakesTheTypedCycleTimeOnlyWithinItsRange) {
+// A cycle time typed straight into the box and not yet checked when the launch comes: checked
+// as the input box's answer. Outside 10..90 the same box, and nothing is launched with another
+// value; within, the scroll bar follows as it does for the input box.
+TEST_F(ConfigWindow, TheLaunchChecksATypedCycleTimeAsTheInputBoxAnswer) {
     struct Case {
         std::string typed;
-        double minutes;
-        std::string shown; // in the running-server window: the minutes used
+        bool refused;
+        double minutes;    // handed to the cycling
+        std::string shown; // in the running-server window and the box
     };
-    const Case cases[] = {{"40abc", 40, "40abc"}, {"45.5", 45.5, "45.5"}, {"5", 60, " 60"},
-                          {"1e9", 60, " 60"},     {"-30", 60, " 60"},     {"", 60, " 60"}};
+    const Case cases[] = {{"40abc", false, 40, " 40"}, {"60.4", false, 60.4, "60.4"}, {"45.5", false, 46, " 46"},
+                          {"", false, 60, " 60"},       {"5", true, 0, " 60"},         {"1e9", true, 0, " 60"},
+                          {"-30", true, 0, " 60"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         auto& w = cfg();
         setCheckValue(w.Check1, 1);
         w.HScroll1->setValue(60);
-        w.Text3->setText(toUi(c.typed)); // typed straight into the box
+        w.Text3->setText(toUi(c.typed));
         w.Command1_Click();
-        EXPECT_EQ(state().cycleMinutes, c.minutes);
-        ASSERT_NE(serverModuleIfLoaded(), nullptr);
-        EXPECT_EQ(serverModuleIfLoaded()->cycleEnd(), fake.clock.addSecs(roundHalfEven(c.minutes) * 60));
-        EXPECT_EQ(fromUi(serverModuleIfLoaded()->lblCycleCount->text()),
-                  "Server will cycle map every " + c.shown + " minutes.");
-        EXPECT_TRUE(fake.boxes.empty());
+        EXPECT_EQ(shown(w.Text3), c.shown);
+        if (c.refused) {
+            ASSERT_EQ(boxTexts(fake), std::vector<std::string>{"only values between 10 and 90"});
+            EXPECT_EQ(fake.boxes[0].style, 48);
+            EXPECT_EQ(fake.boxes[0].title, "exclamation");
+            EXPECT_EQ(w.HScroll1->value(), 60);
+            EXPECT_EQ(serverModuleIfLoaded(), nullptr) << "launched with another cycle time";
+            EXPECT_EQ(shown(w.Text2), "Bob's Game") << "the launch went on";
+        } else {
+            EXPECT_TRUE(fake.boxes.empty());
+            EXPECT_EQ(state().cycleMinutes, c.minutes);
+            ASSERT_NE(serverModuleIfLoaded(), nullptr);
+            EXPECT_EQ(serverModuleIfLoaded()->cycleEnd(), fake.clock.addSecs(roundHalfEven(c.minutes) * 60));
+            EXPECT_EQ(fromUi(serverModuleIfLoaded()->lblCycleCount->text()),
+                      "Server will cycle map every " + c.shown + " minutes.");
+        }
+        fake.boxes.clear();
         nextCase();
     }
 }
@@ -358,6 +374,7 @@ TEST_F(ConfigWindow, CreatingAServerSet) {
     EXPECT_EQ(fake.inputs[0].prompt, prompt);
     EXPECT_EQ(fake.inputs[0].title, "Please enter filename");
     EXPECT_EQ(fake.inputs[0].defaultText, "newserverset");
+    EXPECT_EQ(fake.inputs[0].typed, Typed::Name);
     EXPECT_TRUE(dir.exists("korvex.wfd/config/serversets/newserverset.ini"));
     EXPECT_EQ(w.File1->files(), std::vector<std::string>{"newserverset.ini"});
 
@@ -387,13 +404,23 @@ TEST_F(ConfigWindow, ServerSetNamesThatWouldBeHiddenAreRefused) {
     EXPECT_EQ(listFiles(dir.file("korvex.wfd/config/serversets"), "*.*", true), std::vector<std::string>{});
 }
 
+// The name comes from the box as UTF-8, letters outside Windows-1252 included; its limit of 20
+// counts letters, not the bytes they take.
 TEST_F(ConfigWindow, AServerSetNameOutsideAsciiBecomesAUtf8FileThatLoads) {
     auto& w = cfg();
-    fake.inputAnswers = {std::string("Jos\xE9")};
+    const std::string lodz = "\xC5\x81\xC3\xB3" "d\xC5\xBA";
+    fake.inputAnswers = {lodz + lodz + lodz + lodz + lodz + "x", lodz + lodz + lodz + lodz + lodz};
     w.Label18_Click();
-    EXPECT_TRUE(dir.exists("korvex.wfd/config/serversets/Jos\xC3\xA9.ini"));
-    EXPECT_EQ(w.File1->item(0)->text(), QString::fromUtf8("José.ini"));
-    EXPECT_EQ(boxTexts(fake), std::vector<std::string>{"ServerSet 'Jos\xC3\xA9' created sucessfully with your "
+    w.Label18_Click();
+    EXPECT_EQ(boxTexts(fake), (std::vector<std::string>{"Filename is larger than 20 characters. aborting.",
+                                                        "ServerSet '" + lodz + lodz + lodz + lodz + lodz +
+                                                            "' created sucessfully with your current settings."}));
+    fake.boxes.clear();
+    fake.inputAnswers = {lodz};
+    w.Label18_Click();
+    EXPECT_TRUE(dir.exists("korvex.wfd/config/serversets/" + lodz + ".ini"));
+    EXPECT_EQ(w.File1->item(0)->text(), QString::fromUtf8("Łódź.ini"));
+    EXPECT_EQ(boxTexts(fake), std::vector<std::string>{"ServerSet '" + lodz + "' created sucessfully with your "
                                                        "current settings."});
     w.File1->setCurrentRow(0);
     fake.boxes.clear();

@@ -33,8 +33,8 @@ public:
     qint64 offsetMs = 0;
 
     int msgBox(const std::string& t, int s, const std::string& ti) override { return real_.msgBox(t, s, ti); }
-    std::string inputBox(const std::string& p, const std::string& t, const std::string& d) override {
-        return real_.inputBox(p, t, d);
+    std::string inputBox(const std::string& p, const std::string& t, const std::string& d, Typed typed) override {
+        return real_.inputBox(p, t, d, typed);
     }
     void startProcess(const std::string& p, const std::vector<std::string>& a, const std::string& w, int s) override {
         real_.startProcess(p, a, w, s);

@@ -125,6 +125,7 @@ TEST_F(RotationList, SaveAndLoadRoundTrip) {
                                      "existing files, with the same name, will be overwritten.");
     EXPECT_EQ(fake.inputs[0].title, "Please enter filename");
     EXPECT_EQ(fake.inputs[0].defaultText, "newrotationlist");
+    EXPECT_EQ(fake.inputs[0].typed, Typed::Name);
     EXPECT_EQ(cycleList("weekend.nfo"), "Hill\r\nPort\r\n");
     EXPECT_EQ(listIndex(w.List2), 0);
     ASSERT_EQ(fake.boxes.size(), 1u);
@@ -188,19 +189,27 @@ TEST_F(RotationList, RefusedSavesLeaveTheFilesAsTheyWere) {
     EXPECT_EQ(dir.read("korvex.wfd/keep.nfo"), "");
 }
 
-// A typed name becomes a UTF-8 file name, listed and loaded under the name the user sees.
+// A typed name becomes a UTF-8 file name, listed and loaded under the name the user sees; the
+// limit of 20 counts its letters.
 TEST_F(RotationList, ATypedNameOutsideAsciiIsSavedListedAndLoadedAsUtf8) {
+    const std::string lodz = "\xC5\x81\xC3\xB3" "d\xC5\xBA";
     auto& w = window(kMaps, {"Hill"});
-    fake.inputAnswers = {std::string("Jos\xE9")}; // the input box gives Windows-1252
+    fake.inputAnswers = {lodz + lodz + lodz + lodz + lodz + "x"};
     w.mnuListMenuSaveList_Click();
-    EXPECT_EQ(cycleList("Jos\xC3\xA9.nfo"), "Hill\r\n");
+    EXPECT_EQ(boxTexts(fake), std::vector<std::string>{"Filename is larger than 20 characters. aborting."});
+    fake.boxes.clear();
+    fake.inputAnswers = {lodz + lodz + lodz + lodz + lodz, lodz};
+    w.mnuListMenuSaveList_Click();
+    w.mnuListMenuSaveList_Click();
+    EXPECT_EQ(cycleList(lodz + lodz + lodz + lodz + lodz + ".nfo"), "Hill\r\n");
+    EXPECT_EQ(cycleList(lodz + ".nfo"), "Hill\r\n");
     w.List2->clear();
     auto& d = openLoadDialog(w);
-    EXPECT_EQ(d.File1->item(0)->text(), QString::fromUtf8("José.nfo"));
-    pick(d, "Jos\xC3\xA9.nfo");
+    EXPECT_EQ(d.File1->item(0)->text(), QString::fromUtf8("Łódź.nfo"));
+    pick(d, lodz + ".nfo");
     d.OKButton_Click();
     EXPECT_EQ(items(w.List2), std::vector<std::string>{"Hill"});
-    EXPECT_EQ(boxTexts(fake), std::vector<std::string>{"File saved successful."});
+    EXPECT_EQ(boxTexts(fake), std::vector<std::string>(2, "File saved successful."));
 }
 
 TEST_F(RotationList, ASelectionMovedByKeysEnablesOk) {

@@ -165,6 +165,7 @@ TEST_F(Pickers, CreateDirMakesTheFolderAndKeepsTheOpenedOne) {
     EXPECT_EQ(fake.inputs[0].prompt, "Please enter the name of the new folder.");
     EXPECT_EQ(fake.inputs[0].title, "Create folder.");
     EXPECT_EQ(fake.inputs[0].defaultText, "new folder");
+    EXPECT_EQ(fake.inputs[0].typed, Typed::Name);
     EXPECT_TRUE(std::filesystem::is_directory(g.file("SnapShots")));
     EXPECT_GE(entryOf(*p->Dir1, g.file("SnapShots")), 0);
     EXPECT_EQ(p->Dir1->path(), g.path());
@@ -405,12 +406,14 @@ TEST_F(WizardPickers, UtfEightFoldersAreShownAsSuchAndWrittenAsOnDisk) {
     w->Command7_Click();
     frmGetScreenieDir* folder = w->screenieDirPicker();
     ASSERT_TRUE(folder);
-    fake.inputAnswers.push_back(std::string("Jos\xE9")); // the input box gives Windows-1252
+    // Letters outside Windows-1252 too: the box gives a folder name as UTF-8.
+    fake.inputAnswers.push_back(std::string("\xC5\x81\xC3\xB3" "d\xC5\xBA"));
     folder->Command3_Click();
-    EXPECT_TRUE(std::filesystem::is_directory(g.file("Jos\xC3\xA9")));
-    const int made = entryOf(*folder->Dir1, g.file("Jos\xC3\xA9"));
+    EXPECT_TRUE(fake.boxes.empty());
+    EXPECT_TRUE(std::filesystem::is_directory(g.file("\xC5\x81\xC3\xB3" "d\xC5\xBA")));
+    const int made = entryOf(*folder->Dir1, g.file("\xC5\x81\xC3\xB3" "d\xC5\xBA"));
     ASSERT_GE(made, 0);
-    EXPECT_EQ(folder->Dir1->item(made)->text().trimmed(), QString::fromUtf8("José"));
+    EXPECT_EQ(folder->Dir1->item(made)->text().trimmed(), QString::fromUtf8("Łódź"));
 
     folder->Dir1->setPath(shots);
     folder->Command1_Click();

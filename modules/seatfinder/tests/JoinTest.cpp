@@ -392,9 +392,12 @@ TEST_F(JoinForm, AddServerCancelledAddsNothing) {
     EXPECT_EQ(fake.inputs[0].prompt, "Please enter the name of the Server.");
     EXPECT_EQ(fake.inputs[0].title, "Server's name?");
     EXPECT_EQ(fake.inputs[0].defaultText, "Alpha");
+    // A server's name is written as the game's names are, like the dedicated server's name box.
+    EXPECT_EQ(fake.inputs[0].typed, Typed::Text);
     EXPECT_EQ(fake.inputs[2].prompt, "Please enter the IP of the Server.");
     EXPECT_EQ(fake.inputs[2].title, "Server's IP?");
     EXPECT_EQ(fake.inputs[2].defaultText, "192.0.2.10:24711");
+    EXPECT_EQ(fake.inputs[2].typed, Typed::Text);
     ASSERT_EQ(fake.boxes.size(), 2u);
     for (const auto& b : fake.boxes) {
         EXPECT_EQ(b.text, "Nothing Added.");
