@@ -4,6 +4,7 @@
 #include "platform/RealPlatform.h"
 #include "core/RunError.h"
 #include "shared/Ui.h"
+#include "shared/WindowRules.h"
 
 #include <QApplication>
 #include <QDir>
@@ -59,6 +60,7 @@ int runProgram(int argc, char** argv, const ProgramInfo& info,
     QApplication::setApplicationName(QString::fromStdString(info.name));
     QApplication::setQuitOnLastWindowClosed(info.quitOnLastWindowClosed);
     QApplication::setWindowIcon(suiteIcon());
+    installWindowRules();
 
     auto real = makeRealPlatform();
     setPlatform(real.get());

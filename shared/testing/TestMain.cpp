@@ -1,5 +1,7 @@
 // Test entry for every test binary: one QApplication for the forms, offscreen unless the
 // test's label gave it a display.
+#include "shared/WindowRules.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -14,5 +16,6 @@ int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    kx::installWindowRules(); // the windows under test open as the programs' windows do
     return RUN_ALL_TESTS();
 }
