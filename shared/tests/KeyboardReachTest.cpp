@@ -276,6 +276,16 @@ QWidget* shownFirst(QWidget* window) {
     return waitActive(window);
 }
 
+// A window open already, chosen again from its menu after the user went back to the window
+// behind it: it comes to the front with the keys.
+std::function<void()> againFrom(QWidget* behind, QAction* item) {
+    return [behind, item] {
+        behind->activateWindow(); // the user clicks the window behind
+        waitActive(behind);
+        choose(item);
+    };
+}
+
 // --- walking the Tab order ----------------------------------------------------------------------
 
 // Walks the focus chain with Tab from the focus the window has now: the controls in the order
@@ -581,7 +591,9 @@ const Row kRows[] = {
      [](SuiteGame& s) {
          auto& w = s.serverConfiguration();
          choose(w.mnuListMenuLoadList);
-         return Opened{waitActive(w.loadListDialog()), &w};
+         Opened o{waitActive(w.loadListDialog()), &w};
+         o.states.emplace_back("chosen again from the window behind it", againFrom(&w, w.mnuListMenuLoadList));
+         return o;
      }},
     {"arenawarden_frmServerModule_running",
      [](SuiteGame& s) {
@@ -670,7 +682,9 @@ const Row kRows[] = {
      [](SuiteGame& s) {
          auto& w = s.scriptEditor();
          choose(w.mnuHelpAbout);
-         return Opened{waitActive(w.about()), &w};
+         Opened o{waitActive(w.about()), &w};
+         o.states.emplace_back("chosen again from the editor behind it", againFrom(&w, w.mnuHelpAbout));
+         return o;
      }},
     // mod_seatfinder
     {"seatfinder_frmJoiner",
@@ -732,7 +746,9 @@ const Row kRows[] = {
      [](SuiteGame& s) {
          auto& w = s.levelAssistant();
          choose(w.mnuElseAbout);
-         return Opened{waitActive(w.about()), &w};
+         Opened o{waitActive(w.about()), &w};
+         o.states.emplace_back("chosen again from the assistant behind it", againFrom(&w, w.mnuElseAbout));
+         return o;
      }},
     // Not rows: the launcher's "configform" is never shown, and plg_orn has no window of its
     // own; message and input boxes are the platform's (one test below places a box).
