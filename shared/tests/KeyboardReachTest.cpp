@@ -740,6 +740,12 @@ const Row kRows[] = {
          o.states.emplace_back("\"&Next\" to step 2", [&w] { click(w.Command1); });
          o.states.emplace_back("\"Start Editmode\"", [&w] { click(w.Command3); });
          o.states.emplace_back("\"&Next\" to step 3", [&w] { click(w.Command1); });
+         o.states.emplace_back("\"ReInit binaries #1\"", [&w] { click(w.Command4); });
+         o.states.emplace_back("\"ReInit binaries #2\"", [&w] { click(w.Command2); });
+         o.states.emplace_back("\"&Next\" to step 4", [&w] { click(w.Command1); });
+         o.states.emplace_back("\"Write New Objects\"", [&w] { click(w.Command5); });
+         o.states.emplace_back("\"Update and Clean Level\"", [&w] { click(w.Command7); });
+         o.states.emplace_back("\"&Next\" to step 5", [&w] { click(w.Command1); });
          return o;
      }},
     {"lvlsmith_frmAbout",
