@@ -14,7 +14,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
-#include <QShowEvent>
 #include <QTabBar>
 #include <QTimer>
 #include <QTextEdit>
@@ -117,7 +116,7 @@ QWidget* ownerOf(QWidget* w) {
     // A window without a parent that opens while another window of its program is active (a
     // message box, a window opened from another's menu) belongs over that one.
     QWidget* active = QApplication::activeWindow();
-    if (active && active != w && active->isVisible() && !w->isAncestorOf(active)) return active;
+    if (active && active != w && active->isVisible()) return active;
     return nullptr;
 }
 
@@ -126,23 +125,23 @@ void place(QWidget* w) {
     QScreen* screen = owner ? owner->screen() : w->screen();
     if (!screen) screen = QGuiApplication::primaryScreen();
     if (!screen) return;
-    const QMargins frame = hasTitleBar(w) ? knownFrame() : QMargins();
+    const QMargins margins = hasTitleBar(w) ? knownFrame() : QMargins();
     // A message box sizes itself, its title included, whenever it lays itself out.
     const int titled = hasTitleBar(w) && !qobject_cast<QMessageBox*>(w) ? titleWidth(w->windowTitle()) : 0;
     if (w->maximumWidth() < titled) w->setMaximumWidth(titled);
-    const QRect now(w->pos(), w->size().grownBy(frame));
+    const QRect now(w->pos(), w->size().grownBy(margins));
     std::optional<QRect> ownerFrame;
     if (owner) ownerFrame = frameOf(owner);
-    const Placement p = placeWindow(now, frame, screen->availableGeometry(), ownerFrame,
+    const Placement p = placeWindow(now, margins, screen->availableGeometry(), ownerFrame,
                                     w->testAttribute(Qt::WA_Moved), titled);
-    const QSize client = p.frame.size().shrunkBy(frame);
+    const QSize client = p.frame.size().shrunkBy(margins);
     // A window whose controls ask for more than the screen gives is made to fit all the same.
     const QSize least = w->minimumSize();
     if (least.width() > client.width() || least.height() > client.height()) w->setMinimumSize(least.boundedTo(client));
     // Its window is made already, but not yet framed: a move now would place its client area
     // where the frame belongs, so the client's place is set inside the frame expected around it.
     if (p.placed && (p.frame.topLeft() != w->pos() || client != w->size())) {
-        w->setGeometry(QRect(p.frame.topLeft() + QPoint(frame.left(), frame.top()), client));
+        w->setGeometry(QRect(p.frame.topLeft() + QPoint(margins.left(), margins.top()), client));
     } else if (client != w->size()) {
         w->resize(client);
     }
@@ -282,11 +281,12 @@ Placement placeWindow(const QRect& frame, const QMargins& margins, const QRect& 
 
     Placement p;
     p.frame = QRect(frame.topLeft(), size);
-    if (owner) {
+    // A place its program gave it comes first; else over its owner; else the window manager's.
+    if (positioned) {
+        p.placed = true;
+    } else if (owner) {
         p.frame.moveCenter(owner->center());
         p.placed = true;
-    } else {
-        p.placed = positioned;
     }
     if (p.placed) {
         const int x = std::clamp(p.frame.x(), available.left(), available.left() + available.width() - size.width());

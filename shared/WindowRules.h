@@ -8,9 +8,10 @@
 // the window get it only when nothing else is there.
 //
 // Placement: a window opens on the available screen, never past its edges (a window larger
-// than the screen gets the screen's size); a window opened while another window of its program
-// is active (a dialog, a box) opens centred over that owner; a window its program placed keeps
-// its place unless that is off the screen; no window is narrower than its own title.
+// than the screen gets the screen's size); a window its program placed keeps its place unless
+// that is off the screen; a window with a parent, or opened while another window of its
+// program is active (a dialog, a box), opens centred over that owner; no window is narrower
+// than its own title.
 
 #include <QMargins>
 #include <QRect>
