@@ -64,11 +64,9 @@
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
-#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
-#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -403,17 +401,6 @@ struct Row {
 // A row is named by its window in test output.
 void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }
 
-// A PNG picture of a size.
-std::string pictureBytes(int width, int height) {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes.toStdString();
-}
-
 // The game directory every window is opened over.
 class SuiteGame : public ::testing::Test {
 protected:
@@ -536,7 +523,7 @@ const Row kRows[] = {
     {"QFKorvex_Form1_main_skin_of_5000x3000",
      [](SuiteGame& s) {
          // A skin whose body picture is far larger than the screen.
-         s.g.write("korvex.wfd/skins/huge/body.png", pictureBytes(5000, 3000));
+         s.g.write("korvex.wfd/skins/huge/body.png", test::pictureBytes(5000, 3000));
          s.g.writeLines("korvex.wfd/skins/huge/skindefinition.ini", {"bodyfile=body.png"});
          rewriteConfigLine(s.g.path(), "usedskinis", "huge", "korvex.cfg.new");
          return Opened{&s.startedLauncher()};
