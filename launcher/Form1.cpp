@@ -50,10 +50,15 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
     Image2 = plainLabel(QString(), this);
     Image2->setObjectName("Image2");
     // The design pictures: what the window shows where no skin (or a failed one) set a picture.
-    Image3->setPixmap(QPixmap(QStringLiteral(":/launcher/head.png")));
-    Image1->setPixmap(QPixmap(QStringLiteral(":/launcher/logo.png")));
-    SkinBody->setPixmap(QPixmap(QStringLiteral(":/launcher/body.png")));
-    Image2->setPixmap(QPixmap(QStringLiteral(":/launcher/icon.png")));
+    // Their sizes are the places' sizes: a skin's picture is drawn into its place, scaled to
+    // it, so that no picture sets the window's size (a 5000 x 3000 body would push the
+    // buttons off the screen).
+    for (auto [place, name] : {std::pair{Image3, "head"}, {Image1, "logo"}, {SkinBody, "body"}, {Image2, "icon"}}) {
+        const QPixmap design(QStringLiteral(":/launcher/%1.png").arg(QLatin1String(name)));
+        place->setPixmap(design);
+        place->setFixedSize(design.size());
+        place->setScaledContents(true);
+    }
 
     auto button = [&](const char* name, const char* caption) {
         auto* b = new QPushButton(QString::fromLatin1(caption), this);

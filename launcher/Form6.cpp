@@ -8,6 +8,7 @@
 #include "shared/Ui.h"
 #include "shared/widgets/PageBrowser.h"
 
+#include <QKeyEvent>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextCursor>
@@ -93,6 +94,14 @@ void Form6::navigate(const std::string& target) {
     } else {
         WebBrowser1->setPlainText(toUi("The page cannot be found:\n" + target));
     }
+}
+
+void Form6::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void Form6::WebBrowser1_LinkClicked(const QUrl& url) {

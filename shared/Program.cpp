@@ -7,6 +7,7 @@
 #include "shared/Boxes.h"
 #include "shared/KeyRules.h"
 #include "shared/Ui.h"
+#include "shared/WindowRules.h"
 
 #include <QApplication>
 #include <QDir>
@@ -130,6 +131,7 @@ int runProgram(int argc, char** argv, const ProgramInfo& info,
     QApplication::setQuitOnLastWindowClosed(info.quitOnLastWindowClosed);
     QApplication::setWindowIcon(suiteIcon());
     installKeyRules();
+    installWindowRules();
 
     auto real = makeRealPlatform();
     setPlatform(real.get());

@@ -3,6 +3,7 @@
 #include "core/Files.h"
 #include "core/RunError.h"
 #include "core/Text.h"
+#include "shared/WindowRules.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -371,6 +372,7 @@ private:
 
 void setDialogKeys(QWidget* window, QAbstractButton* okOrNull, QAbstractButton* cancelOrClose) {
     if (auto* ok = qobject_cast<QPushButton*>(okOrNull)) ok->setDefault(true);
+    markClosingButton(cancelOrClose);
     window->installEventFilter(new DialogKeys(window, okOrNull, cancelOrClose));
 }
 

@@ -9,7 +9,6 @@
 #include "core/Files.h"
 #include "core/RunError.h"
 
-#include <QBuffer>
 #include <QFrame>
 #include <QImage>
 #include <QLabel>
@@ -27,15 +26,7 @@ using ::testing::ElementsAreArray;
 namespace {
 
 // A PNG whose width tells the pictures apart.
-std::string pictureBytes(int width) {
-    QImage image(width, 3, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes.toStdString();
-}
+std::string pictureBytes(int width) { return kx::test::pictureBytes(width, 3); }
 
 // The width of the picture in a place, 0 when it has none.
 int widthOf(const QLabel* place) { return place->pixmap().isNull() ? 0 : place->pixmap().width(); }

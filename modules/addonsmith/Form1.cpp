@@ -54,6 +54,8 @@ Form1::Form1(std::string commandLine, QWidget* parent) : QWidget(parent), comman
     Text3 = named(textBox("1.0"), "Text3");
     Text4 = named(textBox("\\"), "Text4");
     Text5 = named(textBox("myplugin.exe"), "Text5");
+    // In the window from here on, so that Tab goes through the fields first, as they stand.
+    for (QLineEdit* t : {Text1, Text2, Text3, Text4, Text5}) t->setParent(this);
 
     Frame1 = named(new QGroupBox(this), "Frame1");
     Check1 = named(new QCheckBox("I want Korvex to show debugging information on launch of my PlugIn", Frame1), "Check1");
@@ -71,6 +73,8 @@ Form1::Form1(std::string commandLine, QWidget* parent) : QWidget(parent), comman
     Command1 = named(new QPushButton("&Quit", this), "Command1");
     Command2 = named(new QPushButton("&Write PlugIn", this), "Command2");
     Command3 = named(new QPushButton("&Load PlugIn", this), "Command3");
+    setTabOrder(Command1, Command3); // the buttons as they stand: "&Quit", "&Load PlugIn", "&Write PlugIn"
+    setTabOrder(Command3, Command2);
     connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
     connect(Command3, &QPushButton::clicked, this, &Form1::Command3_Click);

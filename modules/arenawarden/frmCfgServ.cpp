@@ -18,6 +18,7 @@
 #include "core/RunError.h"
 #include "core/Text.h"
 #include "shared/Ui.h"
+#include "shared/WindowRules.h"
 #include "shared/widgets/CommandLabel.h"
 #include "shared/widgets/FileControls.h"
 #include "shared/widgets/KeyScrollBar.h"
@@ -433,14 +434,13 @@ bool frmCfgServ::eventFilter(QObject* watched, QEvent* e) {
     subPageUp_[size_t(at)] = up;
     const bool covered = std::find(subPageUp_.begin(), subPageUp_.end(), true) != subPageUp_.end();
     startPage_->setVisible(!covered);
-    // Focus goes to the first field of the page that came, or back to the start page's first
-    // command when the one it stood on went.
+    // Focus goes to the first control of the page that came, or back to the start page's
+    // when the one it stood on went.
     if (up) {
-        const std::array<QWidget*, 3> first = {Text1, File1, Protocol};
-        first[size_t(at)]->setFocus();
+        focusFirstControl(subPages[size_t(at)]);
     } else if (!covered) {
         QWidget* focus = focusWidget();
-        if (!focus || !focus->isVisible()) Label22->setFocus();
+        if (!focus || !focus->isVisible()) focusFirstControl(startPage_);
     }
     return QWidget::eventFilter(watched, e);
 }
@@ -619,8 +619,7 @@ void frmCfgServ::mnuListMenuLoadList_Click() {
         loadDialog_ = new frmLoadListDialog(this);
         loadDialog_->Form_Load();
     }
-    loadDialog_->show();
-    loadDialog_->raise();
+    bringUp(loadDialog_);
 }
 
 void frmCfgServ::mnuListMenuSaveList_Click() {

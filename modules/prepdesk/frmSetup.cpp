@@ -13,6 +13,7 @@
 #include "core/RunError.h"
 #include "core/Text.h"
 #include "shared/Ui.h"
+#include "shared/WindowRules.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -104,6 +105,7 @@ frmSetup::frmSetup(const std::string& commandLine, QWidget* parent) : QWidget(pa
 
     page_ = 0;
     for (int i = 0; i < 6; ++i) Picture1[size_t(i)]->setVisible(i == 0);
+    Command6->setEnabled(false);
     focusFirstField();
 
     PlayerNameText->setText(toUi(shownText(pcNetName())));
@@ -280,6 +282,10 @@ void frmSetup::buildPages() {
     outer->addLayout(buttons);
     resize(twips(7500), twips(6000));
 
+    // Tab goes through the page first, then "&Back" and "&Next", as they stand below it.
+    setTabOrder(Command3, Command6);
+    setTabOrder(Command6, Command1);
+
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
@@ -312,20 +318,12 @@ std::string frmSetup::loadInfo(const std::string& name) {
 void frmSetup::showPage(int page, int old) {
     Picture1[size_t(page)]->show();
     Picture1[size_t(old)]->hide();
+    // "&Back" goes nowhere from the first page: greyed there, so that the focus and the eye go on.
+    if (page < 5) Command6->setEnabled(page > 0);
     focusFirstField();
 }
 
-void frmSetup::focusFirstField() {
-    // The first control of the page in Tab order, as a user pressing Tab would reach it.
-    QFrame* panel = Picture1[size_t(page_)];
-    for (QWidget* w = panel->nextInFocusChain(); w != panel; w = w->nextInFocusChain()) {
-        if (!panel->isAncestorOf(w)) continue;
-        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(this)) {
-            w->setFocus(Qt::OtherFocusReason);
-            return;
-        }
-    }
-}
+void frmSetup::focusFirstField() { focusFirstControl(Picture1[size_t(page_)]); }
 
 void frmSetup::PlayerNameText_Change() { GameNameText->setText(PlayerNameText->text() + "'s Game"); }
 

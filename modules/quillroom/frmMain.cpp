@@ -17,6 +17,7 @@
 #include "shared/ServerSetNames.h"
 #include "shared/SkinFolders.h"
 #include "shared/Ui.h"
+#include "shared/WindowRules.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -381,6 +382,7 @@ void frmMain::openScriptFile(const std::string& relativePath) {
     setWindowTitle(toUi(AppTitle + EditingSuffix));
     SetEditState(0);
     ScriptText->show();
+    focusFirstControl(this); // the first keys typed go into the script
 }
 
 bool frmMain::NewScriptFromTemplate(int kind) {
@@ -422,6 +424,7 @@ bool frmMain::NewScriptFromTemplate(int kind) {
     newScript_ = true;
     setWindowTitle(toUi(AppTitle + EditingSuffix));
     ScriptText->show();
+    focusFirstControl(this);
     return true;
 }
 
@@ -553,8 +556,7 @@ void frmMain::mnuFileQuit_Click() { close(); }
 
 void frmMain::mnuHelpAbout_Click() {
     if (!about_) about_ = new frmAbout(this);
-    about_->show();
-    about_->raise();
+    bringUp(about_);
 }
 
 void frmMain::mnuHelpScripting_Click() {

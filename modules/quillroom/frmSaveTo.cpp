@@ -24,6 +24,7 @@ frmSaveTo::frmSaveTo(frmMain& main, SaveInputs inputs)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle("Choose destination");
     Text1 = named(textBox(), "Text1");
+    Text1->setParent(this); // first in the Tab order, as it stands first in the dialog
     Drive1 = named(new DriveListBox(this), "Drive1");
     Dir1 = named(new DirListBox(this), "Dir1");
     Command1 = named(new QPushButton("Okay", this), "Command1");

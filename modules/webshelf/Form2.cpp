@@ -10,6 +10,7 @@
 #include "shared/KorvexConfig.h"
 #include "shared/ModuleCommandLine.h"
 #include "shared/Ui.h"
+#include "shared/WindowRules.h"
 #include "shared/widgets/CommandLabel.h"
 
 #include <QEvent>
@@ -92,9 +93,11 @@ Form2::Form2(std::string commandLine, QWidget* parent) : QWidget(parent), comman
     TreeView1->installEventFilter(this);
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Label1, &CommandLabel::clicked, this, [this] { Label1_DblClick(); });
-    // Focus starts on the tree; the title label comes last.
-    setTabOrder(TreeView1, Command1);
-    setTabOrder(Command1, Label1);
+    // Tab goes as the window reads: the title, the note while it is up, the tree. Return
+    // presses the note's "Ok" as a click does.
+    setTabOrder(Label1, Command1);
+    setTabOrder(Command1, TreeView1);
+    Command1->setAutoDefault(true);
 }
 
 bool Form2::eventFilter(QObject* watched, QEvent* event) {
@@ -135,9 +138,6 @@ void Form2::Form_Load() {
     }
     noteShown_ = note;
     Picture1->setVisible(note);
-    // The note's "Ok" takes the keys while the note is up; else the tree, the first field.
-    if (note) Command1->setFocus();
-    else TreeView1->setFocus();
     rolledUp_ = false;
 
     setWindowTitle(toUi("QF Webshelf" + numText(static_cast<long long>(VersionMajor)) + "." +
@@ -210,7 +210,7 @@ void Form2::Command1_Click() {
     noteShown_ = false;
     const bool hadFocus = Command1->hasFocus();
     Picture1->hide();
-    if (hadFocus) TreeView1->setFocus();
+    if (hadFocus) focusFirstControl(this);
 }
 
 } // namespace kx::webshelf

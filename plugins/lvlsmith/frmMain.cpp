@@ -10,6 +10,7 @@
 #include "shared/KeyRules.h"
 #include "shared/ModuleCommandLine.h"
 #include "shared/Ui.h"
+#include "shared/WindowRules.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -275,7 +276,10 @@ std::string frmMain::StepNumberText() const { return numTextTrimmed(CurrentStep)
 
 void frmMain::ShowStepPanel() {
     for (QWidget* p : Cntrl) p->setVisible(false);
-    if (CurrentStep >= 0 && CurrentStep < 6) Cntrl[size_t(CurrentStep)]->setVisible(true);
+    if (CurrentStep >= 0 && CurrentStep < 6) {
+        Cntrl[size_t(CurrentStep)]->setVisible(true);
+        if (isVisible()) focusFirstControl(Cntrl[size_t(CurrentStep)]);
+    }
 }
 
 std::string frmMain::logPath() const { return log_ ? resolvePath(log_->path()) : std::string(); }
@@ -722,8 +726,7 @@ void frmMain::mnuElseAbout_Click() {
         connect(about_, &QObject::destroyed, this, [this] { about_ = nullptr; });
         about_->Form_Load();
     }
-    about_->show();
-    about_->raise();
+    bringUp(about_);
 }
 void frmMain::mnuElseQuit_Click() { platform().endProgram(0); }
 

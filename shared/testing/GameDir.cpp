@@ -1,6 +1,8 @@
 #include "shared/testing/GameDir.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImage>
 
 #include <cstdlib>
 #include <stdexcept>
@@ -53,6 +55,16 @@ std::string buildDir() {
 std::string sourceDir() {
     const char* d = std::getenv("KX_SOURCE_DIR");
     return d && *d ? d : KX_DEFAULT_SOURCE_DIR;
+}
+
+std::string pictureBytes(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes.toStdString();
 }
 
 } // namespace kx::test

@@ -21,6 +21,9 @@ public:
     void whileUnreadable(const std::string& rel, const std::function<void()>& f) const;
 };
 
+// The bytes of a PNG picture of one colour, of a size (its width tells pictures apart).
+std::string pictureBytes(int width, int height);
+
 // The build and source trees of this test binary (KX_BUILD_DIR / KX_SOURCE_DIR in the
 // environment win), for end-to-end tests.
 std::string buildDir();

@@ -2,6 +2,7 @@
 // its guard of every handler), offscreen unless the test's label gave it a display.
 #include "shared/Program.h"
 #include "shared/KeyRules.h"
+#include "shared/WindowRules.h"
 
 #include <QApplication>
 
@@ -18,5 +19,6 @@ int main(int argc, char** argv) {
     kx::Application app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     kx::installKeyRules();
+    kx::installWindowRules(); // the windows under test open as the programs' windows do
     return RUN_ALL_TESTS();
 }

@@ -1,17 +1,29 @@
-// Every window of the suite from the keyboard alone: in each state a window can be in (its
-// pages, tabs and sub-pages), every control with an action is reached by pressing Tab from the
-// focus the window starts with, and Tab never stays inside one control. Every window that acts
-// as a dialog goes on Escape as its Cancel or Close does, and its OK is the default button.
+// Every window of the suite as a user meets it, on a desktop with a window manager: each window
+// is opened and put into its pages the way a user does (clicks, keys to the active window, its
+// menu's items), and then
+// - the focus is where the list kept beside this test (window-focus.txt) says, with its focus
+//   frame shown, and Tab goes through the window's controls in the order listed there;
+// - every control with an action is reached by Tab, and Tab never stays inside one control;
+// - the window opens on the screen, over its owner when it has one, no narrower than its title,
+//   with every control on the screen;
+// - a window that acts as a dialog goes on Escape as its Cancel or Close does, and its OK is
+//   the default button.
 //
 // One row per window. Each window is built as its program builds it, over one temporary game
 // directory holding the shipped data tree, on the recording platform.
+//
+// To see what the windows do now, run the test with KX_FOCUS_TABLE_OUT=<file>: every row's
+// blocks are written there in the list's form.
 #include "core/Files.h"
 #include "core/Text.h"
 #include "platform/FakePlatform.h"
+#include "platform/RealPlatform.h"
 #include "shared/KorvexConfig.h"
 #include "shared/Ui.h"
+#include "shared/WindowRules.h"
 #include "shared/testing/GameDir.h"
 #include "shared/widgets/CommandLabel.h"
+#include "shared/widgets/FileControls.h"
 
 #include "launcher/Form1.h"
 #include "launcher/Form11.h"
@@ -50,28 +62,39 @@
 #include <QAbstractScrollArea>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
+#include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
+#include <QStyleOption>
 #include <QTabBar>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTextEdit>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -144,6 +167,13 @@ std::string describe(const QWidget* w) {
     return name + " " + w->metaObject()->className() + (text.empty() ? "" : " \"" + text + "\"");
 }
 
+// A control as the list names it: its name, or its class where it has none.
+std::string listed(const QWidget* w) {
+    if (!w) return "(none)";
+    const std::string name = w->objectName().toStdString();
+    return name.empty() ? std::string("(") + w->metaObject()->className() + ")" : name;
+}
+
 std::vector<QWidget*> actionControls(QWidget* window) {
     std::vector<QWidget*> out;
     for (QWidget* w : window->findChildren<QWidget*>()) {
@@ -162,20 +192,113 @@ QWidget* reachedControl(QWidget* focus, QWidget* window) {
     return outer;
 }
 
-// Walks the focus chain with Tab from the focus the window has now; gives what was reached and
-// where Tab stayed put ("" when it never did).
+// A window's frame as the window manager drew it (a widget keeps the first it read).
+QRect frameOf(const QWidget* w) {
+    const QWindow* handle = w->windowHandle();
+    return handle ? w->geometry().marginsAdded(handle->frameMargins()) : w->frameGeometry();
+}
+
+bool framed(const QWidget* w) { return frameOf(w) != w->geometry(); }
+
+// --- a user's hands -----------------------------------------------------------------------------
+
+void settle() {
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+// A key pressed on the keyboard: to the active window, through the window system's path, where
+// shortcuts and the windows' key rules see it as they see a real key.
+void press(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QWidget* active = QApplication::activeWindow();
+    if (!active || !active->windowHandle()) throw std::runtime_error("no active window for the key");
+    QTest::keyClick(active->windowHandle(), Qt::Key(key), mods);
+    settle();
+}
+
+void click(QWidget* w) {
+    if (!w->isVisible() || !w->isEnabled()) throw std::runtime_error("cannot click " + describe(w));
+    // A check box takes clicks on its box and its text, not on the room beside them.
+    const bool boxed = qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w);
+    QTest::mouseClick(w, Qt::LeftButton, {}, boxed ? QPoint(w->height() / 2, w->height() / 2) : w->rect().center());
+    settle();
+}
+
+void clickTab(QTabBar* bar, int index) {
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+    settle();
+}
+
+// Clicks (or double clicks) the row of a list that shows text (a folder list indents it).
+void clickRow(QListWidget* list, const QString& text, bool twice = false) {
+    QListWidgetItem* found = nullptr;
+    for (int i = 0; i < list->count() && !found; ++i)
+        if (list->item(i)->text().trimmed() == text) found = list->item(i);
+    if (!found) throw std::runtime_error("no row " + text.toStdString() + " in " + describe(list));
+    list->scrollToItem(found);
+    const QPoint at = list->visualItemRect(found).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    if (twice) QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    settle();
+}
+
+// A menu item the user chooses: the way into windows that only a menu opens.
+void choose(QAction* item) {
+    if (!item->isEnabled()) throw std::runtime_error("the menu item " + item->text().toStdString() + " is disabled");
+    item->trigger();
+    settle();
+}
+
+// Waits until the window manager has framed and activated the window and the activation has
+// settled (the window it was opened from can hold it for a moment after a click).
+QWidget* waitActive(QWidget* window) {
+    if (!window) throw std::runtime_error("no window");
+    const bool titled = window->windowType() != Qt::SplashScreen;
+    if (titled && !QTest::qWaitFor([window] { return framed(window); }, 3000))
+        throw std::runtime_error("the window " + describe(window) + " was not framed by the window manager");
+    QElapsedTimer waited;
+    waited.start();
+    for (int steady = 0; steady < 3; QTest::qWait(20)) {
+        if (waited.elapsed() > 3000) throw std::runtime_error("the window " + describe(window) + " was not activated");
+        steady = QApplication::activeWindow() == window ? steady + 1 : 0;
+    }
+    settle();
+    return window;
+}
+
+// A window opened from another, which has to be on the screen first as it is for a user.
+QWidget* shownFirst(QWidget* window) {
+    if (!window->isVisible()) window->show();
+    return waitActive(window);
+}
+
+// A window open already, chosen again from its menu after the user went back to the window
+// behind it: it comes to the front with the keys.
+std::function<void()> againFrom(QWidget* behind, QAction* item) {
+    return [behind, item] {
+        behind->activateWindow(); // the user clicks the window behind
+        waitActive(behind);
+        choose(item);
+    };
+}
+
+// --- walking the Tab order ----------------------------------------------------------------------
+
+// Walks the focus chain with Tab from the focus the window has now: the controls in the order
+// reached (from the focus round to it) and where Tab stayed put ("" when it never did).
 struct Walk {
+    std::vector<QWidget*> order;
     std::set<const QObject*> reached;
     std::string stuck;
 };
 
 Walk walkTab(QWidget* window) {
     Walk walk;
-    QApplication::processEvents();
-    if (!QApplication::focusWidget() || QApplication::focusWidget()->window() != window)
-        QTest::keyClick(window, Qt::Key_Tab);
+    settle();
     QWidget* start = QApplication::focusWidget();
-    if (!start) return walk; // no control takes the focus: each control with an action is missed
+    if (!start || start->window() != window || !start->isVisible()) return walk; // nothing to reach from
     int stops = 0;
     for (QWidget* w : window->findChildren<QWidget*>())
         if (w->window() == window && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) ++stops;
@@ -183,16 +306,17 @@ Walk walkTab(QWidget* window) {
     QWidget* focus = start;
     for (int step = 0; step < limit; ++step) {
         QWidget* control = reachedControl(focus, window);
+        if (walk.order.empty() || walk.order.back() != control) walk.order.push_back(control);
         walk.reached.insert(control);
         walk.reached.insert(stopOf(control));
-        QTest::keyClick(focus, Qt::Key_Tab);
+        press(Qt::Key_Tab);
         QWidget* next = QApplication::focusWidget();
         // A page viewer first moves through its links, and then on; a browser engine moves its
         // focus asynchronously: give each the keys and the moment they need.
         const bool pages = qobject_cast<QTextBrowser*>(control) || control->inherits("QWebEngineView");
         for (int more = 0; pages && next == focus && more < 200; ++more) {
             if (control->inherits("QWebEngineView")) QTest::qWait(20);
-            QTest::keyClick(focus, Qt::Key_Tab);
+            press(Qt::Key_Tab);
             next = QApplication::focusWidget();
         }
         if (!next || next->window() != window) {
@@ -204,21 +328,67 @@ Walk walkTab(QWidget* window) {
             if (stops > 1) walk.stuck = "Tab stays in " + describe(control);
             return walk;
         }
+        // Round: at the start again, or at a control reached before (a browser engine hands
+        // the focus on from where its own widget stands in the chain).
         if (next == start) return walk;
+        if (walk.reached.count(reachedControl(next, window))) return walk;
         focus = next;
     }
     return walk;
 }
 
+// Whether the style draws a control's focus frame now: it does only for a focus that came by
+// the keyboard (or by the suite's focus rule, which shows it as such).
+bool showsFocusFrame(const QWidget* w) {
+    QStyleOption option;
+    option.initFrom(w);
+    return option.state.testFlag(QStyle::State_HasFocus) && option.state.testFlag(QStyle::State_KeyboardFocusChange);
+}
+
+// --- the list kept beside this test -------------------------------------------------------------
+
+// Blocks by "[row] state": the lines under them.
+std::map<std::string, std::string> readFocusList() {
+    std::ifstream in(KX_SOURCE_DIR "/shared/tests/window-focus.txt");
+    std::map<std::string, std::string> blocks;
+    std::string line, key;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        if (line[0] == '[') {
+            key = line;
+            blocks[key];
+            continue;
+        }
+        if (!key.empty()) blocks[key] += line + "\n";
+    }
+    return blocks;
+}
+
+const std::map<std::string, std::string>& focusList() {
+    static const std::map<std::string, std::string> list = readFocusList();
+    return list;
+}
+
+void writeOut(const std::string& text) {
+    if (const char* out = std::getenv("KX_FOCUS_TABLE_OUT"); out && *out) {
+        std::ofstream file(out, std::ios::app);
+        file << text;
+    }
+}
+
 // --- the suite's windows ------------------------------------------------------------------------
 
-// A window as its program shows it, the states it can be put in (the first is the window as it
-// opens), and what its program tidies when it goes.
+// A window as its program shows it (shown and active), the window it opened over (nullptr for
+// a program's first window), and the states a user puts it in by its own controls (the first
+// is the window as it opens). Each state's action ends with the window active again.
 struct Opened {
     QWidget* window = nullptr;
-    std::vector<std::pair<std::string, std::function<void()>>> states;
+    QWidget* owner = nullptr;
+    std::vector<std::pair<std::string, std::function<void()>>> states = {};
     // Controls whose action no class or signal shows (a label that a window watches for clicks).
     std::vector<QWidget*> alsoActions = {};
+    // A splash window is never activated: it takes no keys.
+    bool takesKeys = true;
 };
 
 class SuiteGame;
@@ -257,6 +427,7 @@ protected:
         g.writeLines("korvex.wfd/config/serversets/weekend.ini",
                      {"sv_name=Weekend", "sv_maxplayers=14", "sv_gametype=0", "sv_cycletime=45",
                       "sv_iscycling=TRUE", "sv_advertkx3=no", "sv_addmap=the airbase", ";<EOF>"});
+        g.writeLines("korvex.wfd/config/cyclelists/weekend.nfo", {"the airbase", "the bunker"});
         g.touchProgram("Game.exe");
         for (const char* key : {"docklet", "prepdesk", "tidyup", "tunebench", "dresser", "quillroom", "seatfinder",
                                 "matchopener", "arenawarden", "webshelf", "talkgate", "addonsmith"})
@@ -271,6 +442,7 @@ protected:
         for (auto& w : owned) w.reset();
         launcher::resetLauncher();
         arenawarden::resetModule();
+        settle();
     }
 
 public:
@@ -280,18 +452,55 @@ public:
         owned.emplace_back(std::move(w));
         return raw;
     }
-    // The launcher as it is after its start: the splash's loader has run.
+    // The launcher as it starts: the splash window, whose own timer runs the loader, which
+    // shows the main window.
     launcher::Form1& startedLauncher() {
-        launcher::installLauncherRoutines();
-        launcher::form11().Timer1_Timer();
-        if (!launcher::loadedForm1()) throw std::runtime_error("the launcher's loader did not load its main window");
-        return *launcher::loadedForm1();
+        launcher::startLauncher();
+        if (!QTest::qWaitFor([] { return launcher::loadedForm1() && launcher::loadedForm1()->isVisible(); }, 5000))
+            throw std::runtime_error("the launcher's loader did not show its main window");
+        return static_cast<launcher::Form1&>(*waitActive(launcher::loadedForm1()));
     }
     arenawarden::frmCfgServ& serverConfiguration() {
         arenawarden::state().korvexDir = g.path();
         fake.setProgramName("mod_arenawarden");
         arenawarden::frmCfgServ* w = arenawarden::loadCfgServ();
         if (!w) throw std::runtime_error("the configuration window went at its load");
+        w->show();
+        waitActive(w);
+        return *w;
+    }
+    quillroom::frmMain& scriptEditor() {
+        auto* w = keep(std::make_unique<quillroom::frmMain>(g.path()));
+        shownFirst(w);
+        return *w;
+    }
+    // The script editor's chooser, a kind picked with the arrow keys and "OK": a new script.
+    void newScript(quillroom::frmMain& editor, int kind) {
+        choose(editor.mnuCreateNew);
+        waitActive(editor.scripts());
+        for (int i = 0; i < kind; ++i) press(Qt::Key_Down);
+        click(editor.scripts()->Command1);
+        waitActive(&editor);
+    }
+    // The save dialog of a new script of a kind ("Save Current Script").
+    Opened saveDialogFor(int kind) {
+        auto& w = scriptEditor();
+        newScript(w, kind);
+        choose(w.mnuFileSaveCurrent);
+        return Opened{waitActive(w.saveTo()), &w};
+    }
+    prepdesk::frmSetup& setupAtPage(int page) {
+        auto* w = keep(std::make_unique<prepdesk::frmSetup>(g.path()));
+        w->SnapShotDir->setText(toUi(g.file("shots")));
+        shownFirst(w);
+        for (int i = 0; i < page; ++i) click(w->Command1);
+        return *w;
+    }
+    lvlsmith::frmMain& levelAssistant() {
+        auto* w = keep(std::make_unique<lvlsmith::frmMain>(g.path()));
+        w->setWindowTitle("Quellfort - Modding Wizard");
+        if (!w->Form_Load()) throw std::runtime_error("the assistant ended at its load");
+        shownFirst(w);
         return *w;
     }
 
@@ -300,69 +509,67 @@ public:
     std::vector<std::unique_ptr<QWidget>> owned;
 };
 
-// States of a window with a tab strip: each tab in turn, chosen as the arrow keys choose it.
-void addTabs(Opened& o, QTabBar* bar) {
-    for (int i = 0; i < bar->count(); ++i)
-        o.states.emplace_back("tab " + std::to_string(i) + " \"" + bar->tabText(i).toStdString() + "\"",
-                              [bar, i] { bar->setCurrentIndex(i); });
-}
-
-void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
-
 const Row kRows[] = {
     // QFKorvex
     {"QFKorvex_Form11_splash",
      [](SuiteGame& s) {
          auto* w = s.keep(std::make_unique<launcher::Form11>());
          w->Timer1->stop(); // its loader is not what is looked at here
-         return Opened{w, {}};
+         w->show();
+         if (!QTest::qWaitForWindowExposed(w)) throw std::runtime_error("the splash window was not shown");
+         return Opened{w, nullptr, {}, {}, false};
      }},
-    {"QFKorvex_Form1_main", [](SuiteGame& s) { return Opened{&s.startedLauncher(), {}}; }},
+    {"QFKorvex_Form1_main", [](SuiteGame& s) { return Opened{&s.startedLauncher()}; }},
+    {"QFKorvex_Form1_main_skin_of_5000x3000",
+     [](SuiteGame& s) {
+         // A skin whose body picture is far larger than the screen.
+         s.g.write("korvex.wfd/skins/huge/body.png", test::pictureBytes(5000, 3000));
+         s.g.writeLines("korvex.wfd/skins/huge/skindefinition.ini", {"bodyfile=body.png"});
+         rewriteConfigLine(s.g.path(), "usedskinis", "huge", "korvex.cfg.new");
+         return Opened{&s.startedLauncher()};
+     }},
     {"QFKorvex_Form6_about",
      [](SuiteGame& s) {
-         s.startedLauncher();
-         launcher::form6().Form_Load();
-         return Opened{&launcher::form6(), {}};
+         launcher::Form1& main = s.startedLauncher();
+         choose(main.mnuAboutINFO);
+         return Opened{waitActive(launcher::loadedForm6()), &main};
      }},
     {"QFKorvex_Form7_viewer",
      [](SuiteGame& s) {
-         s.startedLauncher();
-         launcher::state().viewerFile = s.g.file("korvex.wfd/config/korvex_readme.txt");
-         launcher::form7().Form_Load();
-         return Opened{&launcher::form7(), {}};
+         launcher::Form1& main = s.startedLauncher();
+         choose(main.mnueReadMeINFO);
+         return Opened{waitActive(launcher::loadedForm7()), &main};
      }},
     // mod_addonsmith
     {"addonsmith_Form1_wizard",
      [](SuiteGame& s) {
          auto* w = s.keep(std::make_unique<addonsmith::Form1>(s.g.path()));
          w->Form_Load();
-         return Opened{w, {}};
+         return Opened{shownFirst(w)};
      }},
     {"addonsmith_Form2_load_a_plugin",
      [](SuiteGame& s) {
          auto* w = s.keep(std::make_unique<addonsmith::Form1>(s.g.path()));
          w->Form_Load();
-         w->Command3_Click();
-         return Opened{w->loadDialog(), {}};
+         shownFirst(w);
+         click(w->Command3);
+         return Opened{waitActive(w->loadDialog()), w};
      }},
     // mod_arenawarden
     {"arenawarden_frmCfgServ_configuration",
      [](SuiteGame& s) {
          auto& w = s.serverConfiguration();
-         Opened o{&w, {}};
-         addTabs(o, w.tbsConfigureTab);
-         o.states.emplace_back("information", [&w] {
-             w.tbsConfigureTab->setCurrentIndex(0);
-             click(w.Label21);
-         });
-         o.states.emplace_back("ServerSet", [&w] {
-             w.tbsConfigureTab->setCurrentIndex(0);
-             click(w.Label20);
-         });
+         Opened o{&w};
+         QTabBar* bar = w.tbsConfigureTab;
+         for (int i = 1; i < bar->count(); ++i)
+             o.states.emplace_back("tab " + std::to_string(i) + " \"" + bar->tabText(i).toStdString() + "\"",
+                                   [bar, i] { clickTab(bar, i); });
+         o.states.emplace_back("tab 0 again", [bar] { clickTab(bar, 0); });
+         o.states.emplace_back("information", [&w] { click(w.Label21); });
+         o.states.emplace_back("back from the information", [&w] { click(w.Label23); });
+         o.states.emplace_back("ServerSet", [&w] { click(w.Label20); });
          o.states.emplace_back("confirmation after \"Ok, use the selected.\"", [&w] {
-             w.tbsConfigureTab->setCurrentIndex(0);
-             click(w.Label20);
-             selectListIndex(w.File1, 0);
+             clickRow(w.File1, "weekend.ini");
              click(w.Label28);
          });
          return o;
@@ -370,109 +577,124 @@ const Row kRows[] = {
     {"arenawarden_frmLoadListDialog",
      [](SuiteGame& s) {
          auto& w = s.serverConfiguration();
-         w.show();
-         w.mnuListMenuLoadList_Click();
-         return Opened{w.loadListDialog(), {}};
+         choose(w.mnuListMenuLoadList);
+         Opened o{waitActive(w.loadListDialog()), &w};
+         o.states.emplace_back("chosen again from the window behind it", againFrom(&w, w.mnuListMenuLoadList));
+         return o;
      }},
     {"arenawarden_frmServerModule_running",
      [](SuiteGame& s) {
-         arenawarden::state().korvexDir = s.g.path();
-         arenawarden::state().serverPlayers = 8;
-         arenawarden::state().cycleMinutes = 40;
-         arenawarden::state().serverGameType = "ctf";
-         arenawarden::state().serverName = "Arena";
+         // A cycling server launched from the configuration window, which goes then.
+         auto& w = s.serverConfiguration();
+         clickTab(w.tbsConfigureTab, 1);
+         if (!w.Check1->isChecked()) click(w.Check1);
+         clickTab(w.tbsConfigureTab, 0);
+         click(w.Label22);
          auto& m = arenawarden::serverModule();
          m.Timer1->stop(); // no cycling while its keys are tried
-         return Opened{&m, {}};
+         return Opened{waitActive(&m)};
      }},
     // mod_dresser
     {"dresser_frmMain_choosing_skin",
      [](SuiteGame& s) {
          auto* w = s.keep(std::make_unique<dresser::frmMain>(s.g.path()));
          w->Form_Load();
-         return Opened{w, {}};
+         return Opened{shownFirst(w)};
      }},
     // mod_matchopener
     {"matchopener_frmHost",
      [](SuiteGame& s) {
          auto* w = s.keep(std::make_unique<matchopener::frmHost>(s.g.path()));
          w->Form_Load();
-         return Opened{w, {}};
+         return Opened{shownFirst(w)};
      }},
     // mod_nameprobe
     {"nameprobe_frmMain_joiner_dns_lookup",
      [](SuiteGame& s) {
          s.fake.dns["game.example"] = {"192.0.2.10"};
-         return Opened{s.keep(nameprobe::Main("game.example")), {}};
+         return Opened{waitActive(s.keep(nameprobe::Main("game.example")))};
      }},
     // mod_prepdesk
     {"prepdesk_frmSetup_wizard",
      [](SuiteGame& s) {
-         auto* w = s.keep(std::make_unique<prepdesk::frmSetup>(s.g.path()));
-         Opened o{w, {}};
-         w->SnapShotDir->setText(toUi(s.g.file("shots")));
+         auto& w = s.setupAtPage(0);
+         Opened o{&w};
          for (int page = 1; page <= 5; ++page)
-             o.states.emplace_back("page " + std::to_string(page), [w] { w->Command1_Click(); });
+             o.states.emplace_back("\"&Next\" to page " + std::to_string(page), [&w] { click(w.Command1); });
+         return o;
+     }},
+    {"prepdesk_frmSetup_wizard_back",
+     [](SuiteGame& s) {
+         auto& w = s.setupAtPage(3);
+         Opened o{&w};
+         for (int page = 2; page >= 0; --page)
+             o.states.emplace_back("\"&Back\" to page " + std::to_string(page), [&w] { click(w.Command6); });
          return o;
      }},
     {"prepdesk_frmGetScreenieDir",
      [](SuiteGame& s) {
-         auto* w = s.keep(std::make_unique<prepdesk::frmSetup>(s.g.path()));
-         w->Command7_Click();
-         return Opened{w->screenieDirPicker(), {}};
+         auto& w = s.setupAtPage(3);
+         click(w.Command7);
+         return Opened{waitActive(w.screenieDirPicker()), &w};
      }},
     {"prepdesk_frmGetGameSpyDir",
      [](SuiteGame& s) {
-         auto* w = s.keep(std::make_unique<prepdesk::frmSetup>(s.g.path()));
-         w->Command2_Click();
-         return Opened{w->gameSpyDirPicker(), {}};
+         auto& w = s.setupAtPage(3);
+         click(w.Command2);
+         return Opened{waitActive(w.gameSpyDirPicker()), &w};
      }},
     // mod_quillroom
     {"quillroom_frmMain_editor",
-     [](SuiteGame& s) { return Opened{s.keep(std::make_unique<quillroom::frmMain>(s.g.path())), {}}; }},
+     [](SuiteGame& s) {
+         auto& w = s.scriptEditor();
+         Opened o{&w};
+         o.states.emplace_back("a file loaded from \"Load Script\"", [&w] { choose(w.mnuFileLoadAutoexec); });
+         o.states.emplace_back("closed again", [&s, &w] {
+             s.fake.boxAnswers.push_back(box::Yes);
+             choose(w.mnuFileCloseCurrent);
+         });
+         o.states.emplace_back("a new script from the chooser", [&s, &w] { s.newScript(w, 0); });
+         return o;
+     }},
     {"quillroom_frmScripts_template_chooser",
      [](SuiteGame& s) {
-         auto* w = s.keep(std::make_unique<quillroom::frmMain>(s.g.path()));
-         w->mnuCreateNew_Click();
-         return Opened{w->scripts(), {}};
+         auto& w = s.scriptEditor();
+         choose(w.mnuCreateNew);
+         return Opened{waitActive(w.scripts()), &w};
      }},
-    {"quillroom_frmSaveTo_save_dialog",
-     [](SuiteGame& s) {
-         auto* w = s.keep(std::make_unique<quillroom::frmMain>(s.g.path()));
-         if (!w->NewScriptFromTemplate(0)) throw std::runtime_error("no script template");
-         w->SetEditState(0);
-         w->mnuFileSaveCurrent->trigger();
-         return Opened{w->saveTo(), {}};
-     }},
+    {"quillroom_frmSaveTo_fixed_name", [](SuiteGame& s) { return s.saveDialogFor(0); }},
+    {"quillroom_frmSaveTo_name_to_type", [](SuiteGame& s) { return s.saveDialogFor(1); }}, // a server set
+    {"quillroom_frmSaveTo_folder_to_choose", [](SuiteGame& s) { return s.saveDialogFor(5); }}, // a skin definition
     {"quillroom_frmAbout",
      [](SuiteGame& s) {
-         auto* w = s.keep(std::make_unique<quillroom::frmMain>(s.g.path()));
-         w->mnuHelpAbout_Click();
-         return Opened{w->about(), {}};
+         auto& w = s.scriptEditor();
+         choose(w.mnuHelpAbout);
+         Opened o{waitActive(w.about()), &w};
+         o.states.emplace_back("chosen again from the editor behind it", againFrom(&w, w.mnuHelpAbout));
+         return o;
      }},
     // mod_seatfinder
     {"seatfinder_frmJoiner",
      [](SuiteGame& s) {
          auto* w = s.keep(std::make_unique<seatfinder::frmJoiner>(s.g.path()));
          w->Form_Load();
-         return Opened{w, {}};
+         return Opened{shownFirst(w)};
      }},
     // mod_talkgate
     {"talkgate_frmBrowser_chat",
      [](SuiteGame& s) {
          auto* w = s.keep(std::make_unique<talkgate::frmBrowser>(s.g.path()));
          w->Form_Load();
-         return Opened{w, {}};
+         return Opened{shownFirst(w)};
      }},
-    // mod_tidyup
-    {"tidyup_frmOutPut",
-     [](SuiteGame& s) { return Opened{s.keep(std::make_unique<tidyup::frmOutPut>()), {}}; }},
+    // mod_tidyup: its window shows a status, nothing to use
+    {"tidyup_frmOutPut", [](SuiteGame& s) { return Opened{shownFirst(s.keep(std::make_unique<tidyup::frmOutPut>()))}; }},
     // mod_tunebench
     {"tunebench_frmConfig_game_defaults",
      [](SuiteGame& s) {
          auto* w = s.keep(std::make_unique<tunebench::frmConfig>(s.g.path()));
          w->Form_Load();
-         return Opened{w, {}};
+         return Opened{shownFirst(w)};
      }},
     // mod_webshelf
     {"webshelf_Form2_link_library",
@@ -481,71 +703,105 @@ const Row kRows[] = {
          // library up and down on a double click.
          auto* w = s.keep(std::make_unique<webshelf::Form2>(s.g.path()));
          w->Form_Load();
-         Opened o{w, {}, {w->Label1}};
-         o.states.emplace_back("after the note's \"Ok\"", [w] { click(w->Command1); });
+         Opened o{shownFirst(w), nullptr, {}, {w->Label1}};
+         o.states.emplace_back("Return on the note", [] { press(Qt::Key_Return); });
          return o;
      }},
-    // mod_docklet: its window shows from the icon's "info"
+    // mod_docklet: its window shows from the icon's menu item "info"
     {"docklet_Form1_info",
      [](SuiteGame& s) {
          auto* w = s.keep(std::make_unique<docklet::Form1>(s.g.path()));
-         w->mnuStartInfo_Click();
-         return Opened{w, {}};
+         choose(w->mnuStartInfo);
+         return Opened{waitActive(w)};
      }},
-    // LVLSMITH
+    // LVLSMITH: each step by its own controls, as the assistant's manual leads through them
     {"lvlsmith_frmMain_level_assistant",
      [](SuiteGame& s) {
-         auto* w = s.keep(std::make_unique<lvlsmith::frmMain>(s.g.path()));
-         if (!w->Form_Load()) throw std::runtime_error("the assistant ended at its load");
-         Opened o{w, {}};
-         for (int step = 1; step < 6; ++step)
-             o.states.emplace_back("step " + std::to_string(step), [w, step] {
-                 w->CurrentStep = std::int16_t(step);
-                 w->ShowStepPanel();
-             });
+         auto& w = s.levelAssistant();
+         Opened o{&w};
+         o.states.emplace_back("\"&Next\" to step 1", [&w] { click(w.Command1); });
+         o.states.emplace_back("a level opened in the folder list", [&w] {
+             clickRow(w.Dir1, "levels", true);
+             clickRow(w.Dir1, "the airbase", true);
+         });
+         o.states.emplace_back("\"&Next\" to step 2", [&w] { click(w.Command1); });
+         o.states.emplace_back("\"Start Editmode\"", [&w] { click(w.Command3); });
+         o.states.emplace_back("\"&Next\" to step 3", [&w] { click(w.Command1); });
+         o.states.emplace_back("\"ReInit binaries #1\"", [&w] { click(w.Command4); });
+         o.states.emplace_back("\"ReInit binaries #2\"", [&w] { click(w.Command2); });
+         o.states.emplace_back("\"&Next\" to step 4", [&w] { click(w.Command1); });
+         o.states.emplace_back("\"Write New Objects\"", [&w] { click(w.Command5); });
+         o.states.emplace_back("\"Update and Clean Level\"", [&w] { click(w.Command7); });
+         o.states.emplace_back("\"&Next\" to step 5", [&w] { click(w.Command1); });
          return o;
      }},
     {"lvlsmith_frmAbout",
      [](SuiteGame& s) {
-         auto* w = s.keep(std::make_unique<lvlsmith::frmMain>(s.g.path()));
-         if (!w->Form_Load()) throw std::runtime_error("the assistant ended at its load");
-         w->mnuElseAbout_Click();
-         return Opened{w->about(), {}};
+         auto& w = s.levelAssistant();
+         choose(w.mnuElseAbout);
+         Opened o{waitActive(w.about()), &w};
+         o.states.emplace_back("chosen again from the assistant behind it", againFrom(&w, w.mnuElseAbout));
+         return o;
      }},
     // Not rows: the launcher's "configform" is never shown, and plg_orn has no window of its
-    // own; message and input boxes are the platform's, with tests of their own.
+    // own; message and input boxes are the platform's (one test below places a box).
 };
 
-class SuiteWindows : public SuiteGame, public ::testing::WithParamInterface<Row> {};
-
-TEST_P(SuiteWindows, EveryControlWithAnActionIsReachedByTab) {
-    Opened o;
-    try {
-        o = GetParam().open(*this);
-    } catch (const std::exception& e) {
-        FAIL() << "the window could not be opened: " << e.what();
+class SuiteWindows : public SuiteGame, public ::testing::WithParamInterface<Row> {
+protected:
+    Opened opened() {
+        try {
+            Opened o = GetParam().open(*this);
+            if (!o.window) throw std::runtime_error("no window");
+            return o;
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "the window could not be opened: " << e.what();
+        } catch (const ProgramEnded& e) {
+            ADD_FAILURE() << "the program ended (" << e.exitCode << ") while the window was opened";
+        }
+        return {};
     }
-    ASSERT_NE(o.window, nullptr);
-    QPointer<QWidget> window = o.window;
-    window->show();
-    window->raise();
-    QApplication::setActiveWindow(window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+};
 
+// Where the focus is in each state, with its frame shown, the Tab order from there as listed,
+// and every control with an action reached by Tab.
+TEST_P(SuiteWindows, FocusAndTabOrderAreAsListedAndReachEveryControl) {
+    Opened o = opened();
+    if (!o.window) return;
+    QPointer<QWidget> window = o.window;
     o.states.insert(o.states.begin(), {"as opened", [] {}});
     for (const auto& [state, enter] : o.states) {
         SCOPED_TRACE(state);
         try {
             enter();
+            if (o.takesKeys) waitActive(window);
         } catch (const std::exception& e) {
             ADD_FAILURE() << "the state could not be entered: " << e.what();
-            continue;
+            break;
         }
         ASSERT_TRUE(window) << "the window went";
-        QApplication::setActiveWindow(window);
-        QApplication::processEvents();
-        const Walk walk = walkTab(window);
-        EXPECT_EQ(walk.stuck, "") << state;
+        settle();
+        QWidget* focus = QApplication::focusWidget();
+        if (focus && (focus->window() != window || !focus->isVisible())) focus = nullptr;
+        if (focus) {
+            EXPECT_TRUE(showsFocusFrame(focus)) << describe(focus) << " shows no focus frame";
+        }
+        const Walk walk = o.takesKeys ? walkTab(window) : Walk{};
+        EXPECT_EQ(walk.stuck, "");
+
+        std::string tab;
+        for (QWidget* c : walk.order) tab += (tab.empty() ? "" : " > ") + listed(c);
+        const std::string block = "focus: " + listed(focus ? reachedControl(focus, window) : nullptr) + "\n" +
+                                  "tab: " + (tab.empty() ? "(none)" : tab) + "\n";
+        const std::string key = std::string("[") + GetParam().name + "] " + state;
+        writeOut(key + "\n" + block + "\n");
+        const auto listedBlock = focusList().find(key);
+        if (listedBlock == focusList().end()) {
+            ADD_FAILURE() << "window-focus.txt has no block " << key << "; now:\n" << block;
+        } else {
+            EXPECT_EQ(block, listedBlock->second) << key;
+        }
+
         std::vector<QWidget*> controls = actionControls(window);
         for (QWidget* c : o.alsoActions)
             if (c->isVisible() && c->isEnabled()) controls.push_back(c);
@@ -555,15 +811,51 @@ TEST_P(SuiteWindows, EveryControlWithAnActionIsReachedByTab) {
     }
 }
 
+// On the screen, every control too; over its owner; no narrower than its title.
+TEST_P(SuiteWindows, OpensOnTheScreenOverItsOwnerAndAsWideAsItsTitle) {
+    Opened o = opened();
+    if (!o.window) return;
+    QWidget* w = o.window;
+    const bool titled = w->windowType() != Qt::SplashScreen;
+    settle();
+    const QRect screen = w->screen()->availableGeometry();
+    const QRect frame = frameOf(w);
+    EXPECT_TRUE(screen.contains(frame)) << "the window " << frame.x() << "," << frame.y() << " " << frame.width()
+                                        << "x" << frame.height() << " is not on the screen";
+    for (QWidget* c : actionControls(w)) {
+        const QRect at(c->mapToGlobal(QPoint(0, 0)), c->size());
+        EXPECT_TRUE(screen.contains(at)) << describe(c) << " is not on the screen";
+    }
+    if (o.owner) {
+        const QPoint off = frame.center() - frameOf(o.owner).center();
+        // Centred over it, unless that would reach past an edge of the screen.
+        const bool atEdge = frame.left() == screen.left() || frame.top() == screen.top() ||
+                            frame.right() == screen.right() || frame.bottom() == screen.bottom();
+        EXPECT_TRUE(off.manhattanLength() <= 3 || atEdge)
+            << "not over its owner " << describe(o.owner) << ": off by " << off.x() << "," << off.y();
+    }
+    if (titled) {
+        EXPECT_GE(w->width(), titleWidth(w->windowTitle())) << "narrower than its title";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Suite, SuiteWindows, ::testing::ValuesIn(kRows),
                          [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+
+// Every row has its blocks in the list, and the list no block of a row or state that is gone.
+TEST(SuiteWindowList, NamesOnlyRowsOfTheTable) {
+    std::set<std::string> rows;
+    for (const Row& r : kRows) rows.insert(std::string("[") + r.name + "]");
+    for (const auto& [key, block] : focusList())
+        EXPECT_TRUE(rows.count(key.substr(0, key.find(']') + 1))) << "window-focus.txt: no row for " << key;
+}
 
 // --- the windows that act as dialogs ------------------------------------------------------------
 
 // A window of the table above that acts as a dialog, with its OK ("" where it has none) and
-// the Cancel or Close that Escape stands for. The others are no dialogs: main windows, wizards
-// (their Back and Next are no Cancel), a progress window, and the about box and read-me viewer
-// of the launcher, which have no buttons at all.
+// the Cancel or Close that Escape stands for ("" where the window has no button: Escape closes
+// it all the same). The others are no dialogs: main windows, wizards (their Back and Next are
+// no Cancel), a progress window, and the launcher's read-me viewer.
 struct DialogRow {
     const char* window;
     const char* ok;
@@ -573,6 +865,7 @@ struct DialogRow {
 void PrintTo(const DialogRow& row, std::ostream* os) { *os << row.window; }
 
 const DialogRow kDialogs[] = {
+    {"QFKorvex_Form6_about", "", ""},
     {"addonsmith_Form2_load_a_plugin", "Command1", "Command2"},
     {"arenawarden_frmLoadListDialog", "OKButton", "CancelButton"},
     {"docklet_Form1_info", "Command1", "Command1"},
@@ -582,7 +875,7 @@ const DialogRow kDialogs[] = {
     {"prepdesk_frmGetScreenieDir", "Command1", "Command2"},
     {"prepdesk_frmGetGameSpyDir", "Command1", "Command2"},
     {"quillroom_frmScripts_template_chooser", "Command1", "Command2"},
-    {"quillroom_frmSaveTo_save_dialog", "Command1", "Command2"},
+    {"quillroom_frmSaveTo_fixed_name", "Command1", "Command2"},
     {"quillroom_frmAbout", "Command1", "Command1"},
     {"seatfinder_frmJoiner", "Command1", "Command3"},
     {"tunebench_frmConfig_game_defaults", "Command11", "Command12"},
@@ -604,33 +897,88 @@ TEST_P(SuiteDialogs, EscapeIsCancelAndOkIsTheDefault) {
         FAIL() << "the window could not be opened: " << e.what();
     }
     QPointer<QWidget> window = o.window;
-    window->show();
-    window->raise();
-    QApplication::setActiveWindow(window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_EQ(QApplication::activeWindow(), window.data());
 
-    auto* cancel = window->findChild<QPushButton*>(row.cancel);
-    ASSERT_NE(cancel, nullptr) << row.cancel;
     if (*row.ok) {
         auto* ok = window->findChild<QPushButton*>(row.ok);
         ASSERT_NE(ok, nullptr) << row.ok;
         EXPECT_TRUE(ok->isDefault()) << row.ok << " is not the default button";
     }
     // Pressed comes before the button's own handler, which may end the module.
-    bool cancelled = false, ended = false;
-    QObject::connect(cancel, &QPushButton::pressed, [&cancelled] { cancelled = true; });
-    QWidget* focus = QApplication::focusWidget();
-    ASSERT_TRUE(focus && focus->window() == window) << "the window has no focus";
+    bool cancelled = !*row.cancel, ended = false;
+    if (*row.cancel) {
+        auto* cancel = window->findChild<QPushButton*>(row.cancel);
+        ASSERT_NE(cancel, nullptr) << row.cancel;
+        QObject::connect(cancel, &QPushButton::pressed, [&cancelled] { cancelled = true; });
+    }
     try {
-        QTest::keyClick(focus, Qt::Key_Escape);
+        press(Qt::Key_Escape);
     } catch (const ProgramEnded&) {
         ended = true; // a Cancel that ends its module
     }
     EXPECT_TRUE(cancelled) << "Escape is not " << row.cancel;
-    if (!ended) EXPECT_TRUE(!window || !window->isVisible()) << "the window stays after Escape";
+    if (!ended) {
+        EXPECT_TRUE(!window || !window->isVisible()) << "the window stays after Escape";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Suite, SuiteDialogs, ::testing::ValuesIn(kDialogs),
                          [](const ::testing::TestParamInfo<DialogRow>& info) { return std::string(info.param.window); });
+
+// --- what no row shows --------------------------------------------------------------------------
+
+// A box of the platform opens over the window that asked for it, and takes the keys.
+TEST_F(SuiteGame, AMessageBoxOpensOverTheActiveWindow) {
+    auto* owner = keep(std::make_unique<QWidget>());
+    owner->setWindowTitle("owner");
+    owner->resize(300, 200);
+    owner->move(40, 600);
+    shownFirst(owner);
+    auto real = makeRealPlatform();
+    QRect boxFrame;
+    QPoint ownerCentre = frameOf(owner).center();
+    bool active = false;
+    QTimer::singleShot(0, [&] {
+        (void)QTest::qWaitFor([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr; },
+                              3000);
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        active = QTest::qWaitForWindowActive(box, 3000);
+        (void)QTest::qWaitFor([box] { return framed(box); }, 3000);
+        boxFrame = frameOf(box);
+        box->done(0);
+    });
+    real->msgBox("Over its owner.", box::OkOnly, "a box");
+    EXPECT_TRUE(active);
+    EXPECT_LE((boxFrame.center() - ownerCentre).manhattanLength(), 3)
+        << boxFrame.x() << "," << boxFrame.y() << " over " << ownerCentre.x() << "," << ownerCentre.y();
+}
+
+// A window larger than the screen, or placed past its edge, opens on it whole.
+TEST_F(SuiteGame, AWindowLargerThanTheScreenOrPastItsEdgeOpensOnIt) {
+    struct Case {
+        const char* what;
+        QSize size;
+        std::optional<QPoint> at;
+    };
+    const Case cases[] = {
+        {"larger than the screen", {3000, 2500}, std::nullopt},
+        {"past the bottom right", {400, 300}, QPoint(1200, 950)},
+        {"past the top left", {400, 300}, QPoint(-300, -200)},
+        {"tall, placed at the top", {500, 1500}, QPoint(100, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* w = keep(std::make_unique<QWidget>());
+        w->setWindowTitle(c.what);
+        w->resize(c.size);
+        if (c.at) w->move(*c.at);
+        shownFirst(w);
+        const QRect frame = frameOf(w);
+        EXPECT_TRUE(w->screen()->availableGeometry().contains(frame))
+            << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+        w->close();
+    }
+}
 
 } // namespace

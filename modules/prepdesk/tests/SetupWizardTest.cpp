@@ -462,7 +462,9 @@ TEST_F(SetupWizard, FocusGoesToThePagesFirstFieldWhenThePageChanges) {
     w->show();
     QApplication::setActiveWindow(w.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
-    EXPECT_EQ(QApplication::focusWidget(), w->Text1);
+    // The welcome page has nothing to fill in: "&Next" ("&Back" goes nowhere from there).
+    EXPECT_EQ(QApplication::focusWidget(), w->Command1);
+    EXPECT_FALSE(w->Command6->isEnabled());
     EXPECT_TRUE(w->Text1->tabChangesFocus());
 
     // Tab on to a button and press it with Space, as a keyboard user does.
@@ -472,8 +474,10 @@ TEST_F(SetupWizard, FocusGoesToThePagesFirstFieldWhenThePageChanges) {
         ASSERT_EQ(QApplication::focusWidget(), b);
         QTest::keyClick(b, Qt::Key_Space);
     };
-    const std::vector<QWidget*> first = {w->Text1,       w->PlayerNameText, w->PlayerTeam,
-                                         w->GameSpyDir,  w->Text2,          w->Command4};
+    // The first control the user fills in or chooses; the path boxes are filled by "browse",
+    // the closing page has a text to read alone.
+    const std::vector<QWidget*> first = {w->Command1, w->PlayerNameText, w->PlayerTeam,
+                                         w->Command2, w->Text2,          w->Command4};
     w->SnapShotDir->setText("/shots");
     for (int page = 1; page <= 5; ++page) {
         press(w->Command1);
