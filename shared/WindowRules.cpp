@@ -166,10 +166,16 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* e) override {
         const QEvent::Type type = e->type();
-        if (type != QEvent::Show && type != QEvent::Move && type != QEvent::Resize) return false;
+        if (type != QEvent::Show && type != QEvent::Move && type != QEvent::Resize && type != QEvent::Paint)
+            return false;
         if (!watched->isWidgetType()) return false;
         auto* w = static_cast<QWidget*>(watched);
         if (!ruledWindow(w)) return false;
+        if (type == QEvent::Paint) {
+            // Drawn for the first time: the window has the size it shows with.
+            if (w == showing_) showing_ = nullptr;
+            return false;
+        }
         if (type == QEvent::Move) {
             if (w->isVisible()) learnFrame(w);
             return false;
@@ -186,8 +192,11 @@ public:
             w->setProperty(kPlacedProperty, true);
             placeNow(w);
             showing_ = w;
-            // The rest of this show, until the event loop runs again.
-            QTimer::singleShot(0, this, [this] { showing_ = nullptr; });
+            // Until it is first drawn: a box lays itself out by a posted request, which a busy
+            // machine may serve after the next pass of the event loop.
+            QTimer::singleShot(2000, this, [this, shown = QPointer<QWidget>(w)] {
+                if (showing_ == shown) showing_ = nullptr;
+            });
         }
         opened(w);
         return false;
