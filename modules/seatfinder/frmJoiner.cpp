@@ -251,10 +251,10 @@ void frmJoiner::Command5_Click() {
 
 void frmJoiner::Command2_Click() {
     auto nothingAdded = [] { platform().msgBox("Nothing Added.", box::Information, "info."); };
-    // A server's name goes into the server list as the game names servers: Windows-1252, as the
-    // dedicated server's name box and the script editor give the same value.
+    // A server's name is the user's own label in the server list, never sent to the game: it keeps
+    // the characters typed (UTF-8, which the list shows as such), as a typed name does.
     const std::string name = platform().inputBox("Please enter the name of the Server.", "Server's name?",
-                                                 comboText(lstServer, lstServer->currentIndex()), Typed::Text);
+                                                 comboText(lstServer, lstServer->currentIndex()), Typed::Name);
     // A name that would read back as a comment, an address or two lines cannot be stored.
     if (!isStorableName(name)) {
         nothingAdded();

@@ -392,8 +392,9 @@ TEST_F(JoinForm, AddServerCancelledAddsNothing) {
     EXPECT_EQ(fake.inputs[0].prompt, "Please enter the name of the Server.");
     EXPECT_EQ(fake.inputs[0].title, "Server's name?");
     EXPECT_EQ(fake.inputs[0].defaultText, "Alpha");
-    // A server's name is written as the game's names are, like the dedicated server's name box.
-    EXPECT_EQ(fake.inputs[0].typed, Typed::Text);
+    // A server's name is the user's label in the list: it keeps the characters typed; the
+    // address stays in the game's encoding.
+    EXPECT_EQ(fake.inputs[0].typed, Typed::Name);
     EXPECT_EQ(fake.inputs[2].prompt, "Please enter the IP of the Server.");
     EXPECT_EQ(fake.inputs[2].title, "Server's IP?");
     EXPECT_EQ(fake.inputs[2].defaultText, "192.0.2.10:24711");
