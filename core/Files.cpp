@@ -57,7 +57,11 @@ std::vector<std::string> entries(const std::string& dir, Unreadable unreadable =
         const std::string n = e->d_name;
         if (n != "." && n != "..") names.push_back(n);
     }
-    const int failed = errno;
+    int failed = errno;
+    // A folder that may be read but not entered lists its names, yet none of them can be
+    // looked at: it would show as empty.
+    struct stat self{};
+    if (failed == 0 && unreadable == Unreadable::Raise && ::fstatat(::dirfd(d), ".", &self, 0) != 0) failed = errno;
     ::closedir(d);
     if (failed != 0 && unreadable == Unreadable::Raise) throw unreadableFolder(failed, dir);
     return names;
@@ -758,9 +762,10 @@ bool matchesPattern(const std::string& name, const std::string& pattern) {
     return j == p.size();
 }
 
-std::vector<std::string> listFiles(const std::string& dir, const std::string& pattern, bool includeHidden) {
+std::vector<std::string> listFiles(const std::string& dir, const std::string& pattern, bool includeHidden,
+                                   Unreadable unreadable) {
     std::vector<std::string> out;
-    for (const auto& n : entries(dir)) {
+    for (const auto& n : entries(dir, unreadable)) {
         if (!includeHidden && n[0] == '.') continue;
         struct stat st{};
         if (!statOk(joinPath(dir, n), st) || !S_ISREG(st.st_mode)) continue;

@@ -130,13 +130,13 @@ void requireRegularFile(const std::string& path);
 // above 127), so the address names exactly these bytes whatever they are.
 std::string localFileUrl(const std::string& path);
 
+// What a listing does with a folder it cannot read: list nothing, or raise its run error (70
+// when it may not be read or entered, 76 when it is gone, 75 when it is no folder).
+enum class Unreadable { ListNothing, Raise };
 // Regular files of dir matching a pattern ("*.spi", "Aphex.exe", "*.*" = every file),
 // ignoring case, in case-insensitive name order. Hidden files only when asked.
 std::vector<std::string> listFiles(const std::string& dir, const std::string& pattern,
-                                   bool includeHidden = false);
-// What a listing does with a folder it cannot read: list nothing, or raise its run error (70
-// when it may not be read, 76 when it is gone, 75 when it is no folder).
-enum class Unreadable { ListNothing, Raise };
+                                   bool includeHidden = false, Unreadable unreadable = Unreadable::ListNothing);
 // Sub-folders of dir, leaving out "."-folders, in case-insensitive name order.
 std::vector<std::string> listFolders(const std::string& dir, Unreadable unreadable = Unreadable::ListNothing);
 // Wildcard match ignoring case: "*" any run, "?" one character; "*.*" matches every name.
