@@ -408,6 +408,22 @@ TEST(FolderList, ReturnOpensTheHighlightedFolder) {
     EXPECT_EQ(dirs.count(), dirs.currentRow() + 2); // only beta is listed below
 }
 
+// A tab in a folder's name shows as a blank, as in every list, and the folder still opens.
+TEST(FolderList, ATabInAFolderNameShowsAsABlankAndTheFolderOpens) {
+    FakePlatform fake;
+    test::GameDir g;
+    g.write("maps/a\tb/x.lvl", "x");
+    DirListBox dirs;
+    dirs.setPath(g.file("maps"));
+    activate(&dirs);
+    ASSERT_EQ(dirs.entryPath(dirs.count() - 1), g.file("maps/a\tb"));
+    EXPECT_EQ(dirs.item(dirs.count() - 1)->text().trimmed(), QStringLiteral("a b"));
+    QTest::keyClick(&dirs, Qt::Key_Down);
+    QTest::keyClick(&dirs, Qt::Key_Return);
+    EXPECT_EQ(dirs.path(), g.file("maps/a\tb"));
+    EXPECT_EQ(dirs.item(dirs.currentRow())->text().trimmed(), QStringLiteral("a b"));
+}
+
 // A folder that cannot be read, or whose names can be read but which cannot be entered (so
 // that none of its folders and files can be looked at), is never shown as empty: opening it in
 // a folder list, or showing it in a file list, gives ShowError's box; the folder list keeps

@@ -111,13 +111,13 @@ void DirListBox::fill(const std::vector<std::string>& subs) {
     int depth = 0;
     for (const auto& p : chain) {
         const std::string name = p == "/" ? "/" : fileNameOf(p);
-        addItem(QString(depth * 2, ' ') + toUi(name));
+        addItem(QString(depth * 2, ' ') + entryText(name));
         entries_.push_back(p);
         ++depth;
     }
     const int current = count() - 1;
     for (const auto& sub : subs) {
-        addItem(QString(depth * 2, ' ') + toUi(sub));
+        addItem(QString(depth * 2, ' ') + entryText(sub));
         entries_.push_back(joinPath(path_, sub));
     }
     setCurrentRow(current);
