@@ -286,6 +286,24 @@ std::string writeCompleteTemp(const std::string& path, const std::string& bytes,
     }
 }
 
+// Gives the complete file temp the name to, never over anything there: a rename that refuses
+// to replace, or, on a file system without one, a second name and then the first one gone. A
+// name taken meanwhile is 75; on any failure temp is removed.
+void placeNoReplace(const std::string& temp, const std::string& to) {
+    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return;
+    int e = errno;
+    if (e == EINVAL || e == ENOSYS || e == ENOTSUP) {
+        if (::link(temp.c_str(), to.c_str()) == 0) {
+            ::unlink(temp.c_str());
+            return;
+        }
+        e = errno;
+    }
+    ::unlink(temp.c_str());
+    if (e == EEXIST) throw RunError(err::PathFileAccess);
+    throw RunError::fromErrno(e, to);
+}
+
 // Writes bytes to a new temporary file beside the target of path and renames it over the
 // target. tempName "" gives an unpredictable name; a fixed one is removed first. Either way
 // the temporary is made with O_EXCL|O_NOFOLLOW, so nothing planted there is followed.
@@ -658,7 +676,10 @@ void copyFileNoOverwrite(const std::string& from, const std::string& to) {
     struct stat st{};
     if (::lstat(to.c_str(), &st) == 0) throw RunError(err::PathFileAccess);
     requireFolderWritable(to);
-    writeNewFile(to, bytes, &source);
+    // Whole under a temporary name first: a copy cut short by a kill never carries the name,
+    // where it would pass for a copy of the file.
+    placeNoReplace(writeCompleteTemp(to, bytes, &source), to);
+    syncFolder(folderOf(to));
 }
 
 void moveFileNoOverwrite(const std::string& from, const std::string& to, bool* arrived) {
@@ -699,7 +720,9 @@ void moveFileNoOverwrite(const std::string& from, const std::string& to, bool* a
         const struct timespec times[2] = {src.st_atim, src.st_mtim};
         ::utimensat(AT_FDCWD, to.c_str(), times, AT_SYMLINK_NOFOLLOW);
     } else {
-        writeNewFile(to, readFile(from), &src);
+        // Whole under a temporary name first, as a copy is: a move cut short leaves the source
+        // where it was and nothing under the new name.
+        placeNoReplace(writeCompleteTemp(to, readFile(from), &src), to);
     }
     syncFolder(folderOf(to));
     if (arrived) *arrived = true;

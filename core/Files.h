@@ -111,12 +111,13 @@ void removeDir(const std::string& path);  // an empty folder; raises as errno gi
 void removeFile(const std::string& path); // raises 53 when missing
 // Copies the file from names (a symbolic link is followed) without overwriting: raises 75
 // when to exists (its case is not resolved). The copy keeps the permission bits and the
-// modification time of the file it copied.
+// modification time of the file it copied. It is written whole under a temporary name and
+// only then named to, so a copy cut short by a kill never carries that name.
 void copyFileNoOverwrite(const std::string& from, const std::string& to);
 // Moves without overwriting: a new name for the same file on the same disk (nothing copied;
 // a symbolic link is moved as the link, never the file it names), else a copy that keeps the
-// modification time and permission bits (a link made anew as the same link) and then the
-// delete of from. Raises 75 when to exists (its case is not resolved). *arrived is set once
+// modification time and permission bits (a link made anew as the same link; a file written
+// whole under a temporary name first, as copyFileNoOverwrite does) and then the delete of from. Raises 75 when to exists (its case is not resolved). *arrived is set once
 // the file is complete at to, also when the delete of from then fails and raises (the file
 // is in both places), so the caller can say it was copied before it shows the failure.
 void moveFileNoOverwrite(const std::string& from, const std::string& to, bool* arrived = nullptr);
