@@ -1,4 +1,5 @@
 #include "core/Files.h"
+#include "core/testing/KilledPartWay.h"
 #include "core/testing/TempDir.h"
 #include "core/RunError.h"
 #include "core/Text.h"
@@ -17,10 +18,7 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using namespace kx;
 using GameDir = kx::test::TempDir;
@@ -509,29 +507,6 @@ TEST(Moves, ALinkMovesAsTheLinkAndAnotherDiskKeepsTimesAndBits) {
     ::rmdir(shm);
 }
 
-namespace {
-// Runs f in a child that a signal kills in the middle of its first write past limit bytes, as a
-// kill leaves a program: no handler, no clean-up. Gives the signal (0: not killed).
-int killedPartWay(const std::function<void()>& f, rlim_t limit) {
-    const pid_t pid = ::fork();
-    if (pid < 0) return -1;
-    if (pid == 0) {
-        std::signal(SIGXFSZ, SIG_DFL);
-        const rlimit none{0, 0}, size{limit, limit};
-        ::setrlimit(RLIMIT_CORE, &none);
-        ::setrlimit(RLIMIT_FSIZE, &size);
-        try {
-            f();
-        } catch (...) {
-        }
-        ::_exit(0);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-}
-} // namespace
-
 // A copy, or a move to another disk, cut short by a kill never carries the new name, where it
 // would pass for a whole copy of the picture: the source stays whole, and the name stays free
 // for the next try.
@@ -556,7 +531,7 @@ TEST(Moves, ACopyCutShortByAKillNeverCarriesItsName) {
         SCOPED_TRACE(c.what);
         if (other.empty() && std::string(c.what) != "copy") continue; // no second file system
         g.write("shot.tga", big);
-        ASSERT_EQ(killedPartWay([&] { c.copy(g.file("shot.tga"), c.to); }, limit), SIGXFSZ);
+        ASSERT_EQ(test::killedPartWay([&] { c.copy(g.file("shot.tga"), c.to); }, limit), SIGXFSZ);
         struct stat st{};
         EXPECT_NE(::lstat(c.to.c_str(), &st), 0) << "a torn copy under the name";
         EXPECT_TRUE(g.read("shot.tga") == big);
