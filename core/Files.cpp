@@ -57,7 +57,11 @@ std::vector<std::string> entries(const std::string& dir, Unreadable unreadable =
         const std::string n = e->d_name;
         if (n != "." && n != "..") names.push_back(n);
     }
-    const int failed = errno;
+    int failed = errno;
+    // A folder that may be read but not entered lists its names, yet none of them can be
+    // looked at: it would show as empty.
+    struct stat self{};
+    if (failed == 0 && unreadable == Unreadable::Raise && ::fstatat(::dirfd(d), ".", &self, 0) != 0) failed = errno;
     ::closedir(d);
     if (failed != 0 && unreadable == Unreadable::Raise) throw unreadableFolder(failed, dir);
     return names;
@@ -280,6 +284,24 @@ std::string writeCompleteTemp(const std::string& path, const std::string& bytes,
             throw;
         }
     }
+}
+
+// Gives the complete file temp the name to, never over anything there: a rename that refuses
+// to replace, or, on a file system without one, a second name and then the first one gone. A
+// name taken meanwhile is 75; on any failure temp is removed.
+void placeNoReplace(const std::string& temp, const std::string& to) {
+    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return;
+    int e = errno;
+    if (e == EINVAL || e == ENOSYS || e == ENOTSUP) {
+        if (::link(temp.c_str(), to.c_str()) == 0) {
+            ::unlink(temp.c_str());
+            return;
+        }
+        e = errno;
+    }
+    ::unlink(temp.c_str());
+    if (e == EEXIST) throw RunError(err::PathFileAccess);
+    throw RunError::fromErrno(e, to);
 }
 
 // Writes bytes to a new temporary file beside the target of path and renames it over the
@@ -654,7 +676,10 @@ void copyFileNoOverwrite(const std::string& from, const std::string& to) {
     struct stat st{};
     if (::lstat(to.c_str(), &st) == 0) throw RunError(err::PathFileAccess);
     requireFolderWritable(to);
-    writeNewFile(to, bytes, &source);
+    // Whole under a temporary name first: a copy cut short by a kill never carries the name,
+    // where it would pass for a copy of the file.
+    placeNoReplace(writeCompleteTemp(to, bytes, &source), to);
+    syncFolder(folderOf(to));
 }
 
 void moveFileNoOverwrite(const std::string& from, const std::string& to, bool* arrived) {
@@ -695,7 +720,9 @@ void moveFileNoOverwrite(const std::string& from, const std::string& to, bool* a
         const struct timespec times[2] = {src.st_atim, src.st_mtim};
         ::utimensat(AT_FDCWD, to.c_str(), times, AT_SYMLINK_NOFOLLOW);
     } else {
-        writeNewFile(to, readFile(from), &src);
+        // Whole under a temporary name first, as a copy is: a move cut short leaves the source
+        // where it was and nothing under the new name.
+        placeNoReplace(writeCompleteTemp(to, readFile(from), &src), to);
     }
     syncFolder(folderOf(to));
     if (arrived) *arrived = true;
@@ -758,9 +785,10 @@ bool matchesPattern(const std::string& name, const std::string& pattern) {
     return j == p.size();
 }
 
-std::vector<std::string> listFiles(const std::string& dir, const std::string& pattern, bool includeHidden) {
+std::vector<std::string> listFiles(const std::string& dir, const std::string& pattern, bool includeHidden,
+                                   Unreadable unreadable) {
     std::vector<std::string> out;
-    for (const auto& n : entries(dir)) {
+    for (const auto& n : entries(dir, unreadable)) {
         if (!includeHidden && n[0] == '.') continue;
         struct stat st{};
         if (!statOk(joinPath(dir, n), st) || !S_ISREG(st.st_mode)) continue;

@@ -111,12 +111,13 @@ void removeDir(const std::string& path);  // an empty folder; raises as errno gi
 void removeFile(const std::string& path); // raises 53 when missing
 // Copies the file from names (a symbolic link is followed) without overwriting: raises 75
 // when to exists (its case is not resolved). The copy keeps the permission bits and the
-// modification time of the file it copied.
+// modification time of the file it copied. It is written whole under a temporary name and
+// only then named to, so a copy cut short by a kill never carries that name.
 void copyFileNoOverwrite(const std::string& from, const std::string& to);
 // Moves without overwriting: a new name for the same file on the same disk (nothing copied;
 // a symbolic link is moved as the link, never the file it names), else a copy that keeps the
-// modification time and permission bits (a link made anew as the same link) and then the
-// delete of from. Raises 75 when to exists (its case is not resolved). *arrived is set once
+// modification time and permission bits (a link made anew as the same link; a file written
+// whole under a temporary name first, as copyFileNoOverwrite does) and then the delete of from. Raises 75 when to exists (its case is not resolved). *arrived is set once
 // the file is complete at to, also when the delete of from then fails and raises (the file
 // is in both places), so the caller can say it was copied before it shows the failure.
 void moveFileNoOverwrite(const std::string& from, const std::string& to, bool* arrived = nullptr);
@@ -130,13 +131,13 @@ void requireRegularFile(const std::string& path);
 // above 127), so the address names exactly these bytes whatever they are.
 std::string localFileUrl(const std::string& path);
 
+// What a listing does with a folder it cannot read: list nothing, or raise its run error (70
+// when it may not be read or entered, 76 when it is gone, 75 when it is no folder).
+enum class Unreadable { ListNothing, Raise };
 // Regular files of dir matching a pattern ("*.spi", "Aphex.exe", "*.*" = every file),
 // ignoring case, in case-insensitive name order. Hidden files only when asked.
 std::vector<std::string> listFiles(const std::string& dir, const std::string& pattern,
-                                   bool includeHidden = false);
-// What a listing does with a folder it cannot read: list nothing, or raise its run error (70
-// when it may not be read, 76 when it is gone, 75 when it is no folder).
-enum class Unreadable { ListNothing, Raise };
+                                   bool includeHidden = false, Unreadable unreadable = Unreadable::ListNothing);
 // Sub-folders of dir, leaving out "."-folders, in case-insensitive name order.
 std::vector<std::string> listFolders(const std::string& dir, Unreadable unreadable = Unreadable::ListNothing);
 // Wildcard match ignoring case: "*" any run, "?" one character; "*.*" matches every name.

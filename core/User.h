@@ -17,6 +17,12 @@ unsigned long effectiveUserId();
 // cannot be, and then the folder must not be used.
 bool makePrivateFolder(const std::string& path);
 
+// path names a folder of the effective user's own that nobody else may write to (no write bit
+// for group or others) and that the user may enter and write: where a runtime folder may hold
+// the user's files. A missing folder, a file, another user's folder or one open to others is
+// none (a stale runtime folder, or one of another user's session after "su").
+bool isPrivateFolder(const std::string& path);
+
 // Clears the way for a file of the user's own at path: an entry there that is not a regular
 // file of the effective user (a link, another user's file, a pipe, a folder) is removed, never
 // followed. false when such an entry stays.

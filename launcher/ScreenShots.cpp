@@ -59,7 +59,18 @@ std::string backUpScreenShots(bool report) {
         const std::string target = joinPath(resolvePath(s.snapShotDir), folderName);
         makeDir(target);
 
-        const std::vector<std::string> names = listFiles(s.gameDir, "*.tga");
+        // A game directory that cannot be read is a failure, never "No Files available": the
+        // pictures may well be there. The folder just made goes again.
+        std::vector<std::string> names;
+        try {
+            names = listFiles(s.gameDir, "*.tga", false, Unreadable::Raise);
+        } catch (const RunError&) {
+            try {
+                removeDir(target);
+            } catch (const RunError&) {
+            }
+            throw;
+        }
         if (names.empty()) {
             removeDir(target);
             if (!report) return "";

@@ -83,8 +83,11 @@ std::string privateLockFolder() {
 } // namespace
 
 std::string lockFolder() {
+    // The runtime folder only while it is the user's own: one that is gone (a session that
+    // ended), another user's (after "su") or a file would keep every start from taking its
+    // lock, and the program would end as if another copy ran.
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime && *runtime) return runtime;
+    if (runtime && *runtime && isPrivateFolder(runtime)) return runtime;
     const std::string folder = privateLockFolder();
     return makePrivateFolder(folder) ? folder : std::string();
 }
@@ -104,7 +107,14 @@ bool acquireSingleInstance(const std::string& name) {
     static std::vector<std::unique_ptr<QLockFile>> held;
     auto lock = std::make_unique<QLockFile>(QString::fromLocal8Bit(path.c_str()));
     lock->setStaleLockTime(0);
-    if (!lock->tryLock(0)) return false;
+    if (!lock->tryLock(0)) {
+        // Only a lock that another running copy holds keeps the program from starting; one
+        // that cannot be made at all (a full disk) is no sign of another copy.
+        if (lock->error() == QLockFile::LockFailedError) return false;
+        std::fprintf(stderr, "%s: the single-instance lock %s cannot be made; starting without it.\n",
+                     name.c_str(), path.c_str());
+        return true;
+    }
     held.push_back(std::move(lock));
     return true;
 }

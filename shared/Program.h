@@ -42,15 +42,16 @@ struct ProgramInfo {
 // argv[1..] joined with single blanks.
 std::string joinCommandLine(int argc, char** argv);
 
-// The folder of the single-instance locks: $XDG_RUNTIME_DIR, else <temporary folder>/korvex-<uid>,
+// The folder of the single-instance locks: $XDG_RUNTIME_DIR while it is a private folder of the
+// user's own (isPrivateFolder), else <temporary folder>/korvex-<uid>,
 // a folder of the user's own with mode 0700 (made, or narrowed, here); "" when that name is taken
 // by what cannot be removed (another user's folder with files in it).
 std::string lockFolder();
 
 // Takes the per-user lock of a program (stale locks are taken over); false when another
 // instance holds it. The lock is held until the process ends. A lock file that is not the
-// user's own, or a link, is removed and never obeyed; where no private lock can be taken the
-// program starts without one (a note on standard error), never kept from starting.
+// user's own, or a link, is removed and never obeyed; where no private lock can be taken or
+// made the program starts without one (a note on standard error), never kept from starting.
 bool acquireSingleInstance(const std::string& name);
 
 // What every program does first, before anything can write: SIGXFSZ is ignored, so a write

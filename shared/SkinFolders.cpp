@@ -8,9 +8,9 @@ std::string skinsFolder(const std::string& korvexDir) { return resolvePath(korve
 
 bool isUsableSkinName(const std::string& name) { return isUsableDiskName(name, true); }
 
-std::vector<std::string> skinNames(const std::string& folder) {
+std::vector<std::string> skinNames(const std::string& folder, Unreadable unreadable) {
     std::vector<std::string> names;
-    for (const auto& name : listFolders(folder))
+    for (const auto& name : listFolders(folder, unreadable))
         if (isUsableSkinName(name)) names.push_back(name);
     return names;
 }

@@ -2,6 +2,8 @@
 // The skins folder korvex.wfd/skins: one sub-folder per skin, the folder's name is the skin's
 // name. The launcher's random skin and the skin chooser list it the same way.
 
+#include "core/Files.h"
+
 #include <string>
 #include <vector>
 
@@ -16,8 +18,8 @@ std::string skinsFolder(const std::string& korvexDir);
 // empty) or a line break, which could not be one usedskinis line.
 bool isUsableSkinName(const std::string& name);
 
-// The skin folders' names in listing order, those isUsableSkinName takes. A missing folder
-// gives an empty list.
-std::vector<std::string> skinNames(const std::string& skinsFolder);
+// The skin folders' names in listing order, those isUsableSkinName takes. A folder that cannot
+// be listed gives an empty list, or its run error with Unreadable::Raise (76 when it is missing).
+std::vector<std::string> skinNames(const std::string& skinsFolder, Unreadable unreadable = Unreadable::ListNothing);
 
 } // namespace kx

@@ -58,30 +58,30 @@ QString cutText(const QString& text, qsizetype n) {
 
 QVariant bytesData(const std::string& bytes) { return QByteArray(bytes.data(), qsizetype(bytes.size())); }
 
-// What an entry shows of its bytes: cut as a shown label is, since a list or a combo box lays
-// out every entry whole to size itself (a 10 MB entry held the window for seconds); a tab shows
-// as a blank, as in a menu, not as a wide tab stop.
-QString entryShown(const std::string& bytes) { return cutText(toUi(bytes), kShownLabel).replace('\t', ' '); }
-
 // The kept bytes while the entry still shows them, else the shown text as Windows-1252.
 std::string entryBytes(const QVariant& kept, const QString& shown) {
     if (kept.isValid()) {
         const QByteArray b = kept.toByteArray();
         std::string bytes(b.constData(), size_t(b.size()));
-        if (entryShown(bytes) == shown) return bytes;
+        if (entryText(bytes) == shown) return bytes;
     }
     return fromUi(shown);
 }
 } // namespace
 
+// Cut as a shown label is, since a list or a combo box lays out every entry whole to size itself
+// (a 10 MB entry held the window for seconds); a tab shows as a blank, as in a menu, not as a
+// wide tab stop.
+QString entryText(const std::string& bytes) { return cutText(toUi(bytes), kShownLabel).replace('\t', ' '); }
+
 void addListText(QListWidget* list, const std::string& bytes) {
-    auto* item = new QListWidgetItem(entryShown(bytes));
+    auto* item = new QListWidgetItem(entryText(bytes));
     item->setData(kBytesRole, bytesData(bytes));
     list->addItem(item);
 }
 
 void addComboText(QComboBox* combo, const std::string& bytes) {
-    const QString shown = entryShown(bytes);
+    const QString shown = entryText(bytes);
     // A cut entry is still too wide to size the box by: the box then takes its width from its
     // layout, as a shown label does.
     if (shown.size() > kShownLabel && combo->sizeAdjustPolicy() != QComboBox::AdjustToMinimumContentsLengthWithIcon) {

@@ -24,7 +24,10 @@ namespace kx {
 // Callers run the item's click handler themselves after selecting from code.
 void selectListIndex(QListWidget* list, int index);
 void selectComboIndex(QComboBox* combo, int index);
-// Adds an entry shown by toUi that keeps its bytes: listText/comboText give them back as they
+// What an entry of a list, combo box, folder list or tree shows of a name's bytes: toUi, cut to
+// kShownLabel characters, a tab as a blank.
+QString entryText(const std::string& bytes);
+// Adds an entry shown by entryText that keeps its bytes: listText/comboText give them back as they
 // were, also where the text is shown as UTF-8 (a file name), which fromUi would not restore.
 // An entry longer than kShownLabel characters shows only that many, and a tab shows as a
 // blank; it keeps its bytes whole.

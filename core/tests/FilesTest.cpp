@@ -1,4 +1,5 @@
 #include "core/Files.h"
+#include "core/testing/KilledPartWay.h"
 #include "core/testing/TempDir.h"
 #include "core/RunError.h"
 #include "core/Text.h"
@@ -9,7 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <ctime>
+#include <filesystem>
+#include <functional>
 
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -501,6 +505,41 @@ TEST(Moves, ALinkMovesAsTheLinkAndAnotherDiskKeepsTimesAndBits) {
     ::close(dfd);
     for (const char* f : {"/shot3.tga", "/shot4.tga", "/shot5.tga"}) ::unlink((other + f).c_str());
     ::rmdir(shm);
+}
+
+// A copy, or a move to another disk, cut short by a kill never carries the new name, where it
+// would pass for a whole copy of the picture: the source stays whole, and the name stays free
+// for the next try.
+TEST(Moves, ACopyCutShortByAKillNeverCarriesItsName) {
+    GameDir g;
+    const size_t limit = 100'000;
+    const std::string big(2 * limit, 'P');
+    g.write("backup/.keep", "");
+    char shm[] = "/dev/shm/korvex-XXXXXX";
+    std::string other;
+    struct stat a{}, b{};
+    if (::mkdtemp(shm) && ::stat(shm, &a) == 0 && ::stat(g.path().c_str(), &b) == 0 && a.st_dev != b.st_dev) other = shm;
+    const struct {
+        const char* what;
+        std::string to;
+        std::function<void(const std::string& from, const std::string& to)> copy;
+    } cases[] = {
+        {"copy", g.file("backup/copied.tga"), [](auto& from, auto& to) { copyFileNoOverwrite(from, to); }},
+        {"move to another disk", other + "/moved.tga", [](auto& from, auto& to) { moveFileNoOverwrite(from, to); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (other.empty() && std::string(c.what) != "copy") continue; // no second file system
+        g.write("shot.tga", big);
+        ASSERT_EQ(test::killedPartWay([&] { c.copy(g.file("shot.tga"), c.to); }, limit), SIGXFSZ);
+        struct stat st{};
+        EXPECT_NE(::lstat(c.to.c_str(), &st), 0) << "a torn copy under the name";
+        EXPECT_TRUE(g.read("shot.tga") == big);
+        c.copy(g.file("shot.tga"), c.to);
+        EXPECT_TRUE(readFile(c.to) == big);
+    }
+    if (!other.empty()) std::filesystem::remove_all(other);
+    else ::rmdir(shm);
 }
 
 TEST(LocalFiles, AddressesNameTheExactBytes) {

@@ -148,6 +148,20 @@ TEST_F(BackupTest, NothingToMoveLeavesNoFolder) {
     EXPECT_EQ(backUpScreenShots(false), "");
 }
 
+// A game directory whose names cannot be read is a failed backup, not one with nothing to back
+// up: the pictures stay and no backup folder is left.
+TEST_F(BackupTest, AGameDirectoryThatCannotBeListedIsAFailureNotNothingToBackUp) {
+    dir.write("a.tga", "a");
+    ASSERT_EQ(::chmod(dir.file("shots").c_str(), 0777), 0);
+    std::string result = "not run";
+    dir.whileUnreadable(".", [&] { result = backUpScreenShots(true); }, 0311);
+    EXPECT_EQ(result, "");
+    ASSERT_EQ(fake.boxes.size(), 1u);
+    EXPECT_EQ(fake.boxes[0].text, errorBox("Permission denied", " 70"));
+    EXPECT_EQ(dir.read("a.tga"), "a");
+    EXPECT_THAT(backups(), IsEmpty());
+}
+
 TEST_F(BackupTest, ASecondRunInTheSameSecondMovesNothing) {
     dir.write("one.tga", "1");
     ASSERT_EQ(backUpScreenShots(true), " 1 File(s) moved successfully.");

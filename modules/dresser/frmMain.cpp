@@ -86,9 +86,16 @@ void frmMain::Form_Load() {
     if (!dir) platform().endProgram(0);
     korvexDir_ = *dir;
 
-    // No skins folder, or one without skins, leaves the list empty and nothing selected.
+    // No skins folder, or one without skins, leaves the list empty and nothing selected; one
+    // that cannot be read is said, not shown as one without skins.
     List1->clear();
-    names_ = skinNames(skinsFolder(korvexDir_));
+    const std::string folder = skinsFolder(korvexDir_);
+    try {
+        names_ = skinNames(folder, Unreadable::Raise);
+    } catch (const RunError& e) {
+        names_.clear();
+        if (e.number() != err::PathNotFound) showError(e.description() + ": " + folder, e.number());
+    }
     for (const auto& name : names_) {
         addListText(List1, name);
         platform().doEvents();

@@ -18,7 +18,7 @@ void GameDir::touchProgram(const std::string& rel) const {
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
-void GameDir::whileUnreadable(const std::string& rel, const std::function<void()>& f) const {
+void GameDir::whileUnreadable(const std::string& rel, const std::function<void()>& f, unsigned mode) const {
     struct stat folder{}, top{};
     if (::stat(file(rel).c_str(), &folder) != 0 || ::stat(root().c_str(), &top) != 0)
         throw std::runtime_error("no folder " + file(rel));
@@ -28,7 +28,7 @@ void GameDir::whileUnreadable(const std::string& rel, const std::function<void()
         ::chmod(root().c_str(), top.st_mode & 07777);
         ::chmod(file(rel).c_str(), folder.st_mode & 07777);
     };
-    ::chmod(file(rel).c_str(), 0);
+    ::chmod(file(rel).c_str(), static_cast<mode_t>(mode));
     if (asRoot) ::chmod(root().c_str(), 0755);
     if (asRoot && ::seteuid(nobody) != 0) {
         modesBack();

@@ -15,10 +15,11 @@ public:
     using TempDir::TempDir;
     // An executable stand-in program file at rel (a script is never run by the fake).
     void touchProgram(const std::string& rel) const;
-    // Runs f while the folder rel cannot be read: mode 000, and a test run as root (who reads
-    // any folder) runs f as the ordinary user "nobody", the temporary folder opened to others
-    // meanwhile. Mode and user come back afterwards, also when f throws.
-    void whileUnreadable(const std::string& rel, const std::function<void()>& f) const;
+    // Runs f while the folder rel cannot be read: mode 000 (or mode, such as 0644: its names
+    // can be read, but it cannot be entered), and a test run as root (who reads any folder)
+    // runs f as the ordinary user "nobody", the temporary folder opened to others meanwhile.
+    // Mode and user come back afterwards, also when f throws.
+    void whileUnreadable(const std::string& rel, const std::function<void()>& f, unsigned mode = 0) const;
 };
 
 // The bytes of a PNG picture of one colour, of a size (its width tells pictures apart).

@@ -395,6 +395,45 @@ TEST(SingleInstance, WithoutARuntimeFolderTheLocksArePrivateToTheUser) {
     ::chmod(folder.c_str(), 0700);
 }
 
+// A runtime folder that is no private folder of the user's (gone with its session, a file,
+// open to everyone, another user's after "su") is passed over for the private one: the program
+// starts and its lock holds, where it once ended at once, silently, as if another copy ran.
+TEST(SingleInstance, ARuntimeFolderNotTheUsersOwnIsPassedOverForThePrivateOne) {
+    GameDir g;
+    const EnvSet tmp("TMPDIR", g.path().c_str());
+    const std::string folder = g.file("korvex-" + std::to_string(::geteuid()));
+    g.write("a file", "x");
+    ASSERT_EQ(::mkdir(g.file("open").c_str(), 0777), 0);
+    ASSERT_EQ(::chmod(g.file("open").c_str(), 01777), 0);
+    ASSERT_EQ(::mkdir(g.file("theirs").c_str(), 0700), 0);
+    const bool otherOwner = ::geteuid() == 0 && ::chown(g.file("theirs").c_str(), kOtherUser, kOtherUser) == 0;
+    const struct {
+        const char* program;
+        std::string runtime;
+    } runtimes[] = {
+        {"mod_gone", g.file("run/user/1000")},
+        {"mod_file", g.file("a file")},
+        {"mod_open", g.file("open")},
+        {"mod_theirs", g.file("theirs")},
+    };
+    for (const auto& r : runtimes) {
+        SCOPED_TRACE(r.program);
+        if (std::string(r.program) == "mod_theirs" && !otherOwner) continue; // no other owner without root
+        const EnvSet runtime("XDG_RUNTIME_DIR", r.runtime.c_str());
+        EXPECT_EQ(lockFolder(), folder);
+        ::testing::internal::CaptureStderr();
+        EXPECT_TRUE(acquireSingleInstance(r.program)) << "never kept from starting";
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+        EXPECT_TRUE(g.exists(fileNameOf(folder) + "/korvex-" + r.program + ".lock"));
+        EXPECT_FALSE(acquireSingleInstance(r.program)) << "the lock taken holds";
+    }
+    EXPECT_FALSE(g.exists("open/korvex-mod_open.lock"));
+    // The user's own runtime folder is used as it is.
+    ASSERT_EQ(::mkdir(g.file("mine").c_str(), 0700), 0);
+    const EnvSet runtime("XDG_RUNTIME_DIR", g.file("mine").c_str());
+    EXPECT_EQ(lockFolder(), g.file("mine"));
+}
+
 TEST(CommandLine, RawArgumentsJoinedWithSingleBlanks) {
     char a0[] = "mod_x", a1[] = "/games/Quell", a2[] = "fort", a3[] = "";
     char* argv[] = {a0, a1, a2, a3};

@@ -408,6 +408,63 @@ TEST(FolderList, ReturnOpensTheHighlightedFolder) {
     EXPECT_EQ(dirs.count(), dirs.currentRow() + 2); // only beta is listed below
 }
 
+// A tab in a folder's name shows as a blank, as in every list, and the folder still opens.
+TEST(FolderList, ATabInAFolderNameShowsAsABlankAndTheFolderOpens) {
+    FakePlatform fake;
+    test::GameDir g;
+    g.write("maps/a\tb/x.lvl", "x");
+    DirListBox dirs;
+    dirs.setPath(g.file("maps"));
+    activate(&dirs);
+    ASSERT_EQ(dirs.entryPath(dirs.count() - 1), g.file("maps/a\tb"));
+    EXPECT_EQ(dirs.item(dirs.count() - 1)->text().trimmed(), QStringLiteral("a b"));
+    QTest::keyClick(&dirs, Qt::Key_Down);
+    QTest::keyClick(&dirs, Qt::Key_Return);
+    EXPECT_EQ(dirs.path(), g.file("maps/a\tb"));
+    EXPECT_EQ(dirs.item(dirs.currentRow())->text().trimmed(), QStringLiteral("a b"));
+}
+
+// A folder that cannot be read, or whose names can be read but which cannot be entered (so
+// that none of its folders and files can be looked at), is never shown as empty: opening it in
+// a folder list, or showing it in a file list, gives ShowError's box; the folder list keeps
+// the folder it had open. A folder that is not there is an empty file list, as it always was.
+TEST(FolderList, AFolderThatCannotBeReadOrEnteredIsReportedNeverShownEmpty) {
+    FakePlatform fake;
+    test::GameDir g;
+    g.write("maps/locked/inner/x.lvl", "x");
+    g.write("maps/locked/a.nfo", "a");
+    DirListBox dirs;
+    dirs.setPath(g.file("maps"));
+    activate(&dirs);
+    FileListBox files;
+    files.setPattern("*.nfo");
+    for (const unsigned mode : {0000u, 0644u}) {
+        SCOPED_TRACE(mode);
+        fake.boxes.clear();
+        g.whileUnreadable("maps/locked", [&] {
+            QTest::keyClick(&dirs, Qt::Key_Down);
+            QTest::keyClick(&dirs, Qt::Key_Return);
+            files.setPath(g.file("maps/locked"));
+        }, mode);
+        EXPECT_EQ(dirs.path(), g.file("maps"));
+        EXPECT_EQ(files.count(), 0);
+        ASSERT_EQ(fake.boxes.size(), 2u);
+        for (const auto& box : fake.boxes)
+            EXPECT_EQ(box.text, "An error occured while performing the specified task.\r\nPermission denied, 70");
+    }
+    // Once it can be read, both show what it holds.
+    fake.boxes.clear();
+    QTest::keyClick(&dirs, Qt::Key_Down);
+    QTest::keyClick(&dirs, Qt::Key_Return);
+    EXPECT_EQ(dirs.path(), g.file("maps/locked"));
+    EXPECT_EQ(dirs.entryPath(dirs.count() - 1), g.file("maps/locked/inner"));
+    files.setPath(dirs.path());
+    EXPECT_EQ(files.files(), std::vector<std::string>{"a.nfo"});
+    files.setPath(g.file("maps/gone"));
+    EXPECT_EQ(files.count(), 0);
+    EXPECT_TRUE(fake.boxes.empty());
+}
+
 TEST(SuiteIcon, IsBuiltInWithTheSizesADesktopAsksFor) {
     const QIcon icon = suiteIcon();
     ASSERT_FALSE(icon.isNull());

@@ -111,13 +111,13 @@ void DirListBox::fill(const std::vector<std::string>& subs) {
     int depth = 0;
     for (const auto& p : chain) {
         const std::string name = p == "/" ? "/" : fileNameOf(p);
-        addItem(QString(depth * 2, ' ') + toUi(name));
+        addItem(QString(depth * 2, ' ') + entryText(name));
         entries_.push_back(p);
         ++depth;
     }
     const int current = count() - 1;
     for (const auto& sub : subs) {
-        addItem(QString(depth * 2, ' ') + toUi(sub));
+        addItem(QString(depth * 2, ' ') + entryText(sub));
         entries_.push_back(joinPath(path_, sub));
     }
     setCurrentRow(current);
@@ -147,8 +147,18 @@ void FileListBox::setNameRule(std::function<bool(const std::string&)> rule) {
 
 void FileListBox::refresh() {
     clear();
-    if (path_.empty()) return;
-    for (const auto& f : listFiles(path_, pattern_, hidden_))
+    // A folder that is not there lists nothing, as an empty one does.
+    if (path_.empty() || !dirExists(path_)) return;
+    std::vector<std::string> names;
+    try {
+        names = listFiles(path_, pattern_, hidden_, Unreadable::Raise);
+    } catch (const RunError& e) {
+        // One that cannot be read is not shown as empty: ShowError says why, as a folder list
+        // does.
+        showError(e);
+        return;
+    }
+    for (const auto& f : names)
         if (!rule_ || rule_(f)) addListText(this, f);
 }
 

@@ -56,7 +56,8 @@ private:
 };
 
 // The regular files of path matching pattern (ignoring case; "*.*" every file), in
-// case-insensitive name order; hidden files only when asked.
+// case-insensitive name order; hidden files only when asked. A folder that is not there lists
+// nothing; one that cannot be read or entered is reported by ShowError's box and lists nothing.
 class FileListBox : public QListWidget {
     Q_OBJECT
 public:

@@ -228,6 +228,21 @@ TEST_F(Wizard, LoadDialogListsDescriptionsAndReportsAFailedRead) {
     EXPECT_TRUE(dialog->isHidden());
 }
 
+// A plug-in folder that cannot be read is not shown as one without descriptions: the dialog
+// says why when it opens.
+TEST_F(Wizard, LoadDialogOnAPlugInFolderThatCannotBeReadSaysSo) {
+    game.writeLines("korvex.wfd/plugins/a.spi", {"authorn=A"});
+    auto f = load();
+    f->show();
+    game.whileUnreadable("korvex.wfd/plugins", [&] { QTest::mouseClick(f->Command3, Qt::LeftButton); });
+    Form2* dialog = f->loadDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->File1->count(), 0);
+    ASSERT_EQ(fake.boxes.size(), 1u);
+    EXPECT_EQ(fake.boxes[0].text, "An error occured while performing the specified task.\r\nPermission denied, 70");
+    EXPECT_EQ(fake.boxes[0].title, "error.");
+}
+
 // A name with a tab in it is listed with a blank in its place, and loads its own file.
 TEST_F(Wizard, ATabInAListedNameShowsAsABlankAndLoadsItsFile) {
     game.writeLines("korvex.wfd/plugins/a\ttab.spi", {"authorn=Tab"});

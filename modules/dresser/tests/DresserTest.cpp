@@ -216,6 +216,26 @@ TEST_F(Dresser, WithoutSkinsApplyAsksForOne) {
     }
 }
 
+// A skins folder that cannot be read, or only read and not entered, is not shown as one without
+// skins: the chooser says why, and the list stays empty.
+TEST_F(Dresser, ASkinsFolderThatCannotBeReadIsReported) {
+    skin("dark", {"Dark"});
+    for (const unsigned mode : {0000u, 0644u}) {
+        SCOPED_TRACE(mode);
+        fake.boxes.clear();
+        std::unique_ptr<frmMain> f;
+        game.whileUnreadable("korvex.wfd/skins", [&] { f = load(); }, mode);
+        EXPECT_EQ(f->List1->count(), 0);
+        ASSERT_EQ(fake.boxes.size(), 1u);
+        EXPECT_EQ(fake.boxes[0].text, "An error occured while performing the specified task.\r\nPermission denied: " +
+                                          game.file("korvex.wfd/skins") + ", 70");
+        EXPECT_EQ(fake.boxes[0].title, "error.");
+    }
+    fake.boxes.clear();
+    EXPECT_THAT(items(load()->List1), ElementsAre("dark"));
+    EXPECT_TRUE(fake.boxes.empty());
+}
+
 // Names are written whole and byte for byte: blanks, a UTF-8 folder name as it is on disk, and
 // characters a typed name could not hold.
 TEST_F(Dresser, ApplyRewritesUsedSkinAndEnds) {

@@ -357,6 +357,27 @@ TEST(WebshelfUtf8, TargetsKeepTheirBytesAndNamesShowAsWritten) {
     EXPECT_THAT(fake.boxes, IsEmpty());
 }
 
+// A tab in a folder's or a link's name shows as a blank, as in the lists and menus, not as a
+// wide tab stop; the link still opens its own target.
+TEST(WebshelfNames, ATabShowsAsABlank) {
+    kx::test::GameDir game;
+    FakePlatform fake;
+    fake.saveSetting("Korvex", "settings", "webshelffirststart", "false");
+    game.writeLines("korvex.wfd/config/webshelf.xml",
+                    {folderLine("about\tkorvex", '1'), " <addurl href=\"https://x.example/\" text=\"read\tme\" />"});
+    Form2 f(game.path());
+    f.Form_Load();
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    QTreeWidgetItem* folder = f.TreeView1->topLevelItem(0);
+    ASSERT_NE(folder, nullptr);
+    ASSERT_EQ(folder->childCount(), 1);
+    EXPECT_EQ(folder->text(0), QStringLiteral("About korvex"));
+    EXPECT_EQ(folder->child(0)->text(0), QStringLiteral("Read me"));
+    QTest::mouseClick(f.TreeView1->viewport(), Qt::LeftButton, {}, f.TreeView1->visualItemRect(folder->child(0)).center());
+    EXPECT_THAT(fake.shellOpens, ElementsAre("https://x.example/"));
+}
+
 // Names of any length come from the file; the tree shows the first of their characters only,
 // so that laying them out cannot hold the window.
 TEST(WebshelfLongNames, TheTreeShowsABoundedText) {

@@ -7,6 +7,7 @@
 
 #include "core/Files.h"
 #include "core/Text.h"
+#include "core/testing/KilledPartWay.h"
 #include "platform/FakePlatform.h"
 #include "platform/RealPlatform.h"
 #include "shared/Ui.h"
@@ -617,27 +618,6 @@ TEST_F(LvlSmith, OldWorkCopyAndBackupAreKeptBeforeTheyAreReplaced) {
     EXPECT_EQ(QDir(QString::fromStdString(level())).entryList({"data1.*.*"}, QDir::Files), QStringList());
 }
 
-// Runs f in a child process that a signal kills in the middle of its first write past limit
-// bytes, as a kill leaves a program: no handler, no clean-up. Gives the signal (0: not killed).
-int killedPartWay(const std::function<void()>& f, rlim_t limit) {
-    const pid_t pid = ::fork();
-    if (pid < 0) return -1;
-    if (pid == 0) {
-        std::signal(SIGXFSZ, SIG_DFL);
-        const rlimit none{0, 0}, size{limit, limit};
-        ::setrlimit(RLIMIT_CORE, &none);
-        ::setrlimit(RLIMIT_FSIZE, &size);
-        try {
-            f();
-        } catch (...) {
-        }
-        ::_exit(0);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-}
-
 // A run killed in the middle of step 2, then the next run's step 2: a work copy or a kept copy
 // cut short by the kill never carries its name, so it is never kept (nor logged) as the
 // earlier original; a complete earlier work copy still is.
@@ -668,7 +648,7 @@ TEST_F(LvlSmith, AWorkFileTornByAKillIsNeverKeptAsTheEarlierOriginal) {
             form->Command1_Click();
             form->Command1_Click();
         };
-        ASSERT_EQ(killedPartWay(run, limit), SIGXFSZ);
+        ASSERT_EQ(test::killedPartWay(run, limit), SIGXFSZ);
         run();
         // (Compared whole, but not printed: the files are large.)
         ASSERT_EQ(form->CurrentStep, 2);
