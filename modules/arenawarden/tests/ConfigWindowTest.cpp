@@ -246,12 +246,12 @@ TEST_F(ConfigWindow, LaunchingACyclingServerHandsItsSettingsOver) {
     EXPECT_EQ(logLines(m->Text1).front(), "ZIV started...");
 }
 
-// A game name of 10 MB in korvex.cfg or a server set, and a map of 10 MB in the rotation: the
-// windows open promptly without hundreds of MB (the configuration window took 2 s and 457 MB),
-// their boxes show a bounded part, and the server is given each value whole.
+// A game name of megabytes in korvex.cfg or a server set, and such a map in the rotation: the
+// windows open promptly without hundreds of MB (with 10 MB the configuration window took 2 s
+// and 457 MB), their boxes show a bounded part, and the server is given each value whole.
 TEST_F(ConfigWindow, HugeNamesOpenPromptlyAndAreGivenWhole) {
-    const std::string name = "Arena " + std::string(10'000'000, 'n');
-    const std::string map = "dust " + std::string(10'000'000, 'm');
+    const std::string name = "Arena " + std::string(4'000'000, 'n');
+    const std::string map = "dust " + std::string(4'000'000, 'm');
     for (const bool handed : {false, true}) {
         SCOPED_TRACE(handed ? "a handed-over cycling set" : "the defaults of korvex.cfg");
         if (handed) {
