@@ -167,21 +167,22 @@ QString blocked(const QString& text, BlockRun run) {
 
 void setShownText(QPlainTextEdit* box, const QString& text) { box->setPlainText(blocked(text, {})); }
 
-QString shownLines(const std::string& crlfText) {
-    // CR LF to LF on the bytes, in runs between the CRs that memchr finds: QString's replace
-    // takes seconds over a million line ends.
+QString shownLines(const std::string& text) {
+    // CR LF and a lone CR to LF on the bytes, in runs between the CRs that memchr finds:
+    // QString's replace, or a loop over the bytes, takes seconds over a million line ends.
     std::string lf;
-    lf.reserve(crlfText.size());
-    const char* p = crlfText.data();
-    const char* const end = p + crlfText.size();
+    lf.reserve(text.size());
+    const char* p = text.data();
+    const char* const end = p + text.size();
     while (p < end) {
         const auto* cr = static_cast<const char*>(std::memchr(p, '\r', size_t(end - p)));
         if (!cr) {
             lf.append(p, size_t(end - p));
             break;
         }
-        const bool pair = cr + 1 < end && cr[1] == '\n';
-        lf.append(p, size_t(cr - p) + (pair ? 0 : 1));
+        lf.append(p, size_t(cr - p));
+        // The LF of a pair comes with the next run.
+        if (cr + 1 == end || cr[1] != '\n') lf += '\n';
         p = cr + 1;
     }
     return toUi(lf);

@@ -96,8 +96,9 @@ inline constexpr int kShownBlock = 4096;
 void setShownText(QPlainTextEdit* box, const QString& text);
 // Adds text at the end, continuing the last line.
 void appendShownText(QPlainTextEdit* box, const QString& text);
-// A text of CR LF lines (as LoadText gives a file) for setShownText: toUi, line ends as LF.
-QString shownLines(const std::string& crlfText);
+// A text of lines for setShownText: toUi, every line end (CR LF, LF or a lone CR, as a file
+// holds them or LoadText gives them) as LF, in whole runs.
+QString shownLines(const std::string& text);
 
 // A named font with a fallback family ("Verdana" -> sans, "Lucida Console"/"Fixedsys" -> monospace).
 QFont namedFont(const QString& family, double pointSize, bool bold = false);

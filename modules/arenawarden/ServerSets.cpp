@@ -50,8 +50,8 @@ void readInto(frmCfgServ& w, const std::string& fileName, bool protocol) {
     forEachServerSetLine(lines, [&](SetKey key, const std::string& value) {
         switch (key) {
         case SetKey::Name:
-            w.Text2->setText(toUi(stripBreaks(value)));
-            log("ServerName set to:: " + fromUi(w.Text2->text()));
+            w.Text2->setBytes(stripBreaks(value));
+            log("ServerName set to:: " + w.Text2->bytes());
             break;
         case SetKey::MaxPlayers:
             selectComboIndex(w.Combo1, toInt16(val(value)));
@@ -138,7 +138,7 @@ void SaveServerSet(frmCfgServ& w, const std::string& name) {
         if (!isListedName(name)) throw RunError(err::BadFileName);
         const std::string path = serverSetPath(name + ".ini");
         ServerSetValues v;
-        v.name = fromUi(w.Text2->text());
+        v.name = w.Text2->bytes();
         v.maxPlayersIndex = w.Combo1->currentIndex();
         v.gameTypeIndex = w.Combo3->currentIndex();
         v.cycleTime = w.HScroll1->value();

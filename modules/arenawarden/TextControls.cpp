@@ -10,23 +10,6 @@
 
 namespace kx::arenawarden {
 
-namespace {
-// CR LF, a lone LF and a lone CR all break a line on screen.
-QString shown(const std::string& bytes) {
-    std::string s;
-    s.reserve(bytes.size());
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\r') {
-            s += '\n';
-            if (i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-        } else {
-            s += bytes[i];
-        }
-    }
-    return toUi(s);
-}
-} // namespace
-
 TextBox::TextBox(QWidget* parent) : QPlainTextEdit(parent) {
     makeReadingText(this);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -39,9 +22,9 @@ void TextBox::setText(const std::string& text) {
                        !(text_.size() && text_.back() == '\r' && text.size() > text_.size() &&
                          text[text_.size()] == '\n');
     if (grows) {
-        appendShownText(this, shown(text.substr(text_.size())));
+        appendShownText(this, shownLines(text.substr(text_.size())));
     } else {
-        setShownText(this, shown(text));
+        setShownText(this, shownLines(text));
     }
     text_ = text;
     moveCursor(QTextCursor::End);

@@ -355,7 +355,7 @@ void frmCfgServ::Form_Load() {
 
         for (int i = 0; i < 3; ++i) addComboText(Combo3, gameTypeWord(i));
         for (int n = 2; n <= 30; ++n) addComboText(Combo1, numText(static_cast<long long>(n)));
-        Text2->setText(toUi(stripBreaks(s.cfgGameName)));
+        Text2->setBytes(stripBreaks(s.cfgGameName));
         selectComboIndex(Combo1, s.cfgMaxPlayers);
         selectComboIndex(Combo3, s.cfgGameType);
 
@@ -462,9 +462,9 @@ void frmCfgServ::Command1_Click() {
     }
     // A cycle time still being typed is checked first; refused, nothing is launched.
     if (checkValue(Check1) == 1 && !checkTypedCycleTime()) return;
-    if (checkValue(Check2) == 1) Text2->setText(QStringLiteral("KX3.") + Text2->text());
+    if (checkValue(Check2) == 1) Text2->setBytes("KX3." + Text2->bytes());
     ModuleState& s = state();
-    const std::string name = stripBreaks(fromUi(Text2->text()));
+    const std::string name = stripBreaks(Text2->bytes());
     const std::string players = comboText(Combo1, Combo1->currentIndex());
     const std::string gameType = comboText(Combo3, Combo3->currentIndex());
 

@@ -25,6 +25,7 @@ class QTabBar;
 namespace kx {
 class CommandLabel;
 class FileListBox;
+class LimitedTextBox;
 }
 
 namespace kx::arenawarden {
@@ -68,7 +69,7 @@ public:
     QLabel* Label1;
     QComboBox* Combo1; // " 2" .. " 30"
     QLabel* Label4;
-    QLineEdit* Text2; // the game (host) name
+    LimitedTextBox* Text2; // the game (host) name: a value from a file, shown bounded and kept whole
     QLabel* Label6;
     QComboBox* Combo3; // deathmatch, ctf, teamplay
     QCheckBox* Check1; // cycling server

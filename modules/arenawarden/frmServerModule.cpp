@@ -46,7 +46,7 @@ void guarded(F&& f) {
     }
 }
 
-QLineEdit* timeBox(const char* name) {
+LimitedTextBox* timeBox(const char* name) {
     auto* t = new LimitedTextBox;
     t->setObjectName(name);
     t->setReadOnly(true);
@@ -72,7 +72,7 @@ frmServerModule::frmServerModule() {
 
     auto* maps = new QGridLayout;
     int row = 0;
-    for (auto [caption, box] : {std::pair{"active map :", Text2}, {"next map : ", Text3}, {"Started :", Text4},
+    for (auto [caption, box] : {std::pair<const char*, QLineEdit*>{"active map :", Text2}, {"next map : ", Text3}, {"Started :", Text4},
                                 {"Now : ", Text5}, {"Next Cycle : ", Text6}}) {
         maps->addWidget(plainLabel(QString::fromLatin1(caption)), row, 0);
         maps->addWidget(box, row, 1);
@@ -153,12 +153,12 @@ void frmServerModule::Command1_Click() {
 
     log("Refresh Maps...");
     const int active = listIndex(List1);
-    Text2->setText(toUi(listText(List1, active)));
+    Text2->setBytes(listText(List1, active));
     Text2->repaint();
-    Text3->setText(toUi(listText(List1, active + 1)));
+    Text3->setBytes(listText(List1, active + 1));
 
     log("Calculate Times...");
-    state().activeMap = fromUi(Text2->text());
+    state().activeMap = Text2->bytes();
     Text4->setText(QString::fromStdString(dateTimeText(platform().now())));
     cycleEnd_ = CycleEndTime(toInt16(state().cycleMinutes));
     Text6->setText(QString::fromStdString(dateTimeText(cycleEnd_)));
@@ -216,7 +216,7 @@ void frmServerModule::Timer1_Timer() {
         log("Timelimit reached...");
         Command1_Click();
     }
-    if (Text3->text().isEmpty()) Text3->setText(toUi(listText(List1, listIndex(List1) + 1)));
+    if (Text3->text().isEmpty()) Text3->setBytes(listText(List1, listIndex(List1) + 1));
 }
 
 void frmServerModule::unload() {

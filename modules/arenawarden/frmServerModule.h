@@ -13,6 +13,10 @@ class QListWidget;
 class QPushButton;
 class QTimer;
 
+namespace kx {
+class LimitedTextBox;
+}
+
 namespace kx::arenawarden {
 
 class TextBox;
@@ -24,8 +28,9 @@ public:
     ~frmServerModule() override;
 
     QListWidget* List1;  // the rotation list (hidden); its selection is the active map
-    QLineEdit* Text2;    // active map
-    QLineEdit* Text3;    // next map
+    // The map names come from files: shown bounded, kept whole for the server's command line.
+    LimitedTextBox* Text2; // active map
+    LimitedTextBox* Text3; // next map
     QLineEdit* Text4;    // started
     QLineEdit* Text5;    // now
     QLineEdit* Text6;    // next cycle

@@ -100,8 +100,8 @@ frmSetup::frmSetup(const std::string& commandLine, QWidget* parent) : QWidget(pa
     autoexec_ = "true";
     korvexDir_ = commandLine.empty() ? platform().currentDir() + "/../.." : absoluteBaseDir(commandLine);
 
-    setShownText(Text1, toUi(loadInfo("firsttime.inf")));
-    setShownText(Text2, toUi(loadInfo("finish.inf")));
+    setShownText(Text1, shownLines(loadInfo("firsttime.inf")));
+    setShownText(Text2, shownLines(loadInfo("finish.inf")));
 
     page_ = 0;
     for (int i = 0; i < 6; ++i) Picture1[size_t(i)]->setVisible(i == 0);
@@ -299,19 +299,16 @@ void frmSetup::buildPages() {
 // read is reported by name and the page shows no text; the wizard goes on.
 std::string frmSetup::loadInfo(const std::string& name) {
     const std::string path = resolvePath(korvexDir_, "korvex.wfd/config/" + name);
-    std::vector<std::string> lines;
+    std::string text;
     try {
-        lines = readLines(path);
+        // The lines in one pass, each with its CR LF: a million lines appended and yielded after
+        // one by one held the wizard for seconds. The message loop runs once the text is in.
+        text = crlfLines(readFile(path));
     } catch (const RunError& e) {
         showError(e.description() + " (" + path + ")", e.number());
         return "";
     }
-    // Line by line, letting the window breathe after each; the box breaks its lines at LF.
-    std::string text;
-    for (const auto& l : lines) {
-        text += l + "\n";
-        platform().doEvents();
-    }
+    platform().doEvents();
     return text;
 }
 

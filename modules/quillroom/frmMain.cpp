@@ -293,28 +293,28 @@ bool frmMain::endLoad() {
 bool frmMain::writeScript(const std::string& path) {
     beginBusy();
     // The text is taken in slices while the window serves its events; a worker turns it into
-    // file lines and writes them, the window still serving. A close before the text is all
-    // taken writes nothing; one during the write lets it finish.
+    // file lines and writes them, the window still serving. A save the user confirmed is carried
+    // through: a close meanwhile ends the module only after it, so the file is never left
+    // without the text the user chose to save.
     QString text;
-    const bool taken = ScriptText->scriptText(text, [this] {
+    ScriptText->scriptText(text, [] {
         QCoreApplication::processEvents();
-        return !closedWhileLoading_;
+        return true;
     });
     std::optional<RunError> failed;
-    if (taken) {
-        auto job = std::async(std::launch::async,
-                              [&path, text = std::move(text)] { writeLinesAtomic(path, scriptLines(text)); });
-        while (job.wait_for(std::chrono::milliseconds(15)) != std::future_status::ready)
-            QCoreApplication::processEvents();
-        try {
-            job.get();
-        } catch (const RunError& e) {
-            failed = e;
-        }
+    auto job = std::async(std::launch::async,
+                          [&path, text = std::move(text)] { writeLinesAtomic(path, scriptLines(text)); });
+    while (job.wait_for(std::chrono::milliseconds(15)) != std::future_status::ready) QCoreApplication::processEvents();
+    try {
+        job.get();
+    } catch (const RunError& e) {
+        failed = e;
     }
-    if (!endBusy() || !taken) return false;
+    // A failure is said even after a close: the user would not learn otherwise that the file
+    // was not saved.
+    const bool open = endBusy();
     if (failed) throw *failed;
-    return true;
+    return open;
 }
 
 bool frmMain::load(const std::vector<std::string>& lines, int append) {

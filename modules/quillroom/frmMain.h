@@ -108,8 +108,8 @@ public:
     // The editor's text as the file lines it is saved as.
     std::vector<std::string> scriptFileLines() const;
     // Saves the editor's text to path as those lines, serving window events meanwhile, with
-    // menus and typing held. Raises the write's RunError; false when the window was closed
-    // meanwhile (then nothing more is to be done).
+    // menus and typing held; a close meanwhile waits for the save. Raises the write's RunError;
+    // false when the window was closed meanwhile (then nothing more is to be done).
     bool writeScript(const std::string& path);
 
 protected:

@@ -184,7 +184,7 @@ void frmJoiner::fillServerList() {
 
 void frmJoiner::lstServer_Click() {
     // A name without a paired address line gives an empty address box.
-    textIP->setText(toUi(listText(lstIP, lstServer->currentIndex())));
+    textIP->setBytes(listText(lstIP, lstServer->currentIndex()));
 }
 
 void frmJoiner::textIP_Change() {
@@ -196,7 +196,7 @@ void frmJoiner::invalidAddressBox(const std::string& address) {
 }
 
 void frmJoiner::Command1_Click() {
-    const std::string address = fromUi(textIP->text());
+    const std::string address = textIP->bytes();
     // A "dns&" text never passes: it must be resolved first.
     if (!validateIP(address)) {
         invalidAddressBox(address);
@@ -218,7 +218,7 @@ void frmJoiner::Command1_Click() {
 }
 
 void frmJoiner::Command5_Click() {
-    const std::string text = fromUi(textIP->text());
+    const std::string text = textIP->bytes();
     if (isDnsText(text)) {
         textIP->setText(toUi(resolveDNS(mid(text, 5)) + ":24711"));
         if (fromUi(textIP->text()) != ":24711") {

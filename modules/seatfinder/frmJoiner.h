@@ -42,7 +42,7 @@ public:
 
     QComboBox* lstServer;
     QListWidget* lstIP; // kept out of sight, index for index with lstServer
-    QLineEdit* textIP;
+    LimitedTextBox* textIP; // an address from servers.ini: shown bounded, kept whole
     LimitedTextBox* Text1;
     QComboBox* Combo2;
     QPushButton* Command1;

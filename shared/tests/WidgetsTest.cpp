@@ -60,6 +60,20 @@ TEST(MultiLineBox, AVeryLongLineIsShownInBlocksOfBoundedLength) {
     EXPECT_TRUE(box.document()->firstBlock().text().endsWith(QString::fromUtf8("🎮")));
 }
 
+// A file's text as a box shows it: CR LF, a lone LF and a lone CR each end a line, and the
+// bytes are decoded as every value is.
+TEST(MultiLineBox, EveryLineEndOfAFileBreaksALine) {
+    const struct {
+        std::string bytes;
+        const char* shown;
+    } cases[] = {
+        {"a\r\nb\r\n", "a\nb\n"}, {"a\nb", "a\nb"},          {"a\rb\r", "a\nb\n"},
+        {"a\r\r\nb", "a\n\nb"},     {"a\n\rb", "a\n\nb"},       {"\r", "\n"},
+        {"", ""},                   {"caf\xE9\r\n\x80", "café\n€"}, {"caf\xC3\xA9\r", "café\n"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(shownLines(c.bytes), QString::fromUtf8(c.shown)) << testing::PrintToString(c.bytes);
+}
+
 // A text of a million lines is shown line for line, and takes the box a fraction of a second:
 // a block for each line took it seconds.
 TEST(MultiLineBox, ManyLinesAreShownLineForLineInBoundedBlocks) {

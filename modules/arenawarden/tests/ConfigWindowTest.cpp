@@ -11,12 +11,15 @@
 #include "core/Files.h"
 #include "core/Text.h"
 #include "shared/Ui.h"
+#include "shared/testing/Resident.h"
 #include "shared/testing/ShownText.h"
 #include "shared/widgets/CommandLabel.h"
 #include "shared/widgets/FileControls.h"
+#include "shared/widgets/LimitedTextBox.h"
 
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -241,6 +244,59 @@ TEST_F(ConfigWindow, LaunchingACyclingServerHandsItsSettingsOver) {
     ASSERT_EQ(fake.starts.size(), 1u);
     EXPECT_EQ(fake.starts[0].args.at(6), "a");
     EXPECT_EQ(logLines(m->Text1).front(), "ZIV started...");
+}
+
+// A game name of megabytes in korvex.cfg or a server set, and such a map in the rotation: the
+// windows open promptly without hundreds of MB (with 10 MB the configuration window took 2 s
+// and 457 MB), their boxes show a bounded part, and the server is given each value whole.
+TEST_F(ConfigWindow, HugeNamesOpenPromptlyAndAreGivenWhole) {
+    const std::string name = "Arena " + std::string(4'000'000, 'n');
+    const std::string map = "dust " + std::string(4'000'000, 'm');
+    for (const bool handed : {false, true}) {
+        SCOPED_TRACE(handed ? "a handed-over cycling set" : "the defaults of korvex.cfg");
+        if (handed) {
+            writeSet("big.ini", {"sv_name=" + name, "sv_maxplayers=6", "sv_gametype=1", "sv_iscycling=true",
+                                 "sv_advertkx3=false", "sv_addmap=" + map, "sv_addmap=the bunker"});
+            handOver("big.ini");
+        } else {
+            writeConfig(" 6", " 1", name);
+        }
+        const long before = test::residentMB();
+        QElapsedTimer t;
+        t.start();
+        frmCfgServ* w = loadCfgServ();
+        QApplication::processEvents();
+        QLineEdit* shownName = nullptr;
+        if (handed) {
+            frmServerModule* m = serverModuleIfLoaded();
+            ASSERT_NE(m, nullptr);
+            QApplication::processEvents();
+            EXPECT_LE(m->Text2->text().size(), LimitedTextBox::kShownBox);
+            EXPECT_TRUE(m->Text2->text().startsWith("dust mmm"));
+            EXPECT_TRUE(state().activeMap == map);
+        } else {
+            ASSERT_NE(w, nullptr);
+            w->show();
+            // The server configuration page, where the name is shown.
+            QTest::mouseClick(w->tbsConfigureTab, Qt::LeftButton, {}, w->tbsConfigureTab->tabRect(1).center());
+            QApplication::processEvents();
+            ASSERT_TRUE(w->Text2->isVisible());
+            shownName = w->Text2;
+        }
+        EXPECT_LT(t.elapsed(), 2000);
+        EXPECT_LT(test::residentMB() - before, 150);
+        if (shownName) {
+            EXPECT_LE(shownName->text().size(), LimitedTextBox::kShownBox);
+            EXPECT_TRUE(shownName->text().startsWith("Arena nnn"));
+            QTest::mouseClick(w->tbsConfigureTab, Qt::LeftButton, {}, w->tbsConfigureTab->tabRect(0).center());
+            EXPECT_THROW(QTest::mouseClick(w->Label22, Qt::LeftButton), ProgramEnded);
+        }
+        ASSERT_EQ(fake.starts.size(), 1u);
+        const ServerCommand whole = handed ? serverCommand(8, name, map, "ctf") : serverCommand(8, "KX3." + name, "the bunker", "ctf");
+        EXPECT_TRUE(fake.starts[0].args == whole.args);
+        fake.starts.clear();
+        nextCase();
+    }
 }
 
 TEST_F(ConfigWindow, LaunchingWithoutMapsIsRefused) {

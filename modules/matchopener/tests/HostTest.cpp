@@ -6,6 +6,7 @@
 #include "shared/Ui.h"
 #include "shared/widgets/LimitedTextBox.h"
 #include "shared/testing/GameDir.h"
+#include "shared/testing/Resident.h"
 #include "core/RunError.h"
 #include "core/Text.h"
 
@@ -18,7 +19,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 
 namespace kx::matchopener {
 namespace {
@@ -207,14 +207,6 @@ TEST_F(HostForm, AHugeLevelNameIsShownCutAndPassedWhole) {
     EXPECT_EQ(fake.starts[0].args[10], huge);
 }
 
-// Resident memory of this process, in MB.
-long residentMB() {
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0, resident = 0;
-    statm >> pages >> resident;
-    return resident * 4096 / (1024 * 1024);
-}
-
 // A game name and a player name of 10 MB in korvex.cfg: the window opens promptly without
 // holding hundreds of MB (it took 2 s, then 4 s of a core and 437 MB), its boxes show a bounded
 // part, and the game is given each value whole.
@@ -224,7 +216,7 @@ TEST_F(HostForm, HugeNamesOpenPromptlyAndArePassedWhole) {
     writeConfig({"playername=" + player, "host-gamen=" + gameName, "host-mpmap=Harbour"});
     writeLevels({levelLine("Harbour")});
     game.touchProgram("Game.exe");
-    const long before = residentMB();
+    const long before = test::residentMB();
     QElapsedTimer t;
     t.start();
     auto form = load();
@@ -233,7 +225,7 @@ TEST_F(HostForm, HugeNamesOpenPromptlyAndArePassedWhole) {
     form->Text2->setFocus();
     QApplication::processEvents();
     EXPECT_LT(t.elapsed(), 2000);
-    EXPECT_LT(residentMB() - before, 150);
+    EXPECT_LT(test::residentMB() - before, 150);
     EXPECT_LE(form->Text1->text().size(), LimitedTextBox::kShownBox);
     EXPECT_LE(form->Text2->text().size(), LimitedTextBox::kShownBox);
     EXPECT_TRUE(form->Text2->text().startsWith("Ann's game ggg"));

@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -109,6 +110,30 @@ TEST_F(SetupWizard, StartsOnTheWelcomePageWithItsDefaults) {
     w->Command6_Click();
     EXPECT_EQ(w->page(), 0);
     EXPECT_EQ(visiblePage(*w), 0);
+}
+
+// A welcome text of a million lines is shown line for line without holding the wizard for
+// seconds: a string and a turn of the message loop for every line took it over two.
+TEST_F(SetupWizard, AMillionLineWelcomeTextIsShownPromptly) {
+    // The message loop turns as it does on the real platform.
+    struct Serving : FakePlatform {
+        void doEvents() override { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+    } serving;
+    serving.current = g.path();
+    serving.computer = "Bob";
+    std::string text;
+    for (int i = 0; i < 1'000'000; ++i) text += "Line " + std::to_string(i) + " of the welcome, with some words\r\n";
+    g.write("korvex.wfd/config/firsttime.inf", text);
+    QElapsedTimer t;
+    t.start();
+    auto w = wizard();
+    w->show();
+    QApplication::processEvents();
+    EXPECT_LT(t.elapsed(), 2000);
+    const QString shown = w->Text1->toPlainText();
+    EXPECT_EQ(shown.size(), qsizetype(text.size() - 1'000'000));
+    EXPECT_TRUE(shown.startsWith("Line 0 of the welcome, with some words\nLine 1 of"));
+    EXPECT_TRUE(shown.endsWith("\nLine 999999 of the welcome, with some words\n"));
 }
 
 // One block per line would take the box minutes to lay out for a line of megabytes.

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QTextBlock>
 #include <QTimer>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include "ScriptEdit.h"
@@ -71,6 +72,48 @@ TEST_F(Saving, ALargeScriptIsSavedWhileTheWindowAnswers) {
     EXPECT_TRUE(w.mnuFileSaveCurrent->isEnabled());
     QTest::keyClick(w.ScriptText, Qt::Key_Y);
     EXPECT_EQ(w.ScriptText->document()->firstBlock().text().left(8), "yserver ");
+}
+
+// A save once confirmed is carried through when the window is closed while the text is still
+// being taken (the close then ends the module): the file holds the script as saved and no box
+// follows the closed window; a save that fails still says so, or the loss would go unnoticed.
+TEST_F(Saving, AWindowClosedDuringASaveStillSavesTheScript) {
+    std::string file;
+    for (int i = 0; file.size() < (4u << 20); ++i) file += "server " + std::to_string(i) + " on the list\r\n";
+    const std::string question = overwriteQuestion("/korvex.wfd/config/servers.ini");
+    for (const bool fails : {false, true}) {
+        fake.boxes.clear();
+        g.write("korvex.wfd/config/servers.ini", file);
+        QPointer<frmMain> w = new frmMain(g.path());
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->show();
+        w->mnuFileLoadServerList->trigger();
+        ASSERT_FALSE(w->isLoading());
+        const std::string onDisk = "changed on disk\r\n";
+        g.write("korvex.wfd/config/servers.ini", onDisk);
+        // A read-only file is refused by the writer.
+        if (fails)
+            std::filesystem::permissions(g.file("korvex.wfd/config/servers.ini"), std::filesystem::perms::owner_read);
+
+        int served = 0;
+        QTimer tick;
+        tick.setInterval(0);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            if (w && w->isLoading() && ++served == 2) w->close();
+        });
+        fake.boxAnswers = {box::Yes};
+        tick.start();
+        w->mnuFileSaveCurrent->trigger();
+        tick.stop();
+        EXPECT_GE(served, 2);
+        EXPECT_TRUE(g.read("korvex.wfd/config/servers.ini") == (fails ? onDisk : file)) << fails;
+        const std::vector<std::string> shown =
+            fails ? std::vector<std::string>{question, errorBox("Permission denied", 70)} : std::vector{question};
+        EXPECT_EQ(boxTexts(), shown);
+        deletePending();
+        EXPECT_TRUE(w.isNull());
+        std::filesystem::permissions(g.file("korvex.wfd/config/servers.ini"), std::filesystem::perms::owner_all);
+    }
 }
 
 TEST_F(Saving, OpenedFileGoesBackByteForByte) {

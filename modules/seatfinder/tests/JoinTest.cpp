@@ -5,6 +5,8 @@
 
 #include "platform/FakePlatform.h"
 #include "shared/testing/GameDir.h"
+#include "shared/testing/Resident.h"
+#include "shared/widgets/LimitedTextBox.h"
 #include "core/RunError.h"
 #include "core/Text.h"
 
@@ -12,10 +14,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -221,6 +225,33 @@ TEST_F(JoinForm, OkRefusesAddressesThatFailTheCheck) {
     }
     EXPECT_TRUE(fake.starts.empty());
     EXPECT_FALSE(form->unloaded());
+}
+
+// An address of 10 MB in servers.ini: choosing its server fills the address box promptly and
+// without hundreds of MB (a line edit copies and lays out its whole text); the box shows a
+// bounded part and "Ok" joins with the whole address.
+TEST_F(JoinForm, AHugeAddressIsShownBoundedAndUsedWhole) {
+    writeConfig({});
+    game.touchProgram("Game.exe");
+    const std::string huge = "192.0.2.10:24711" + std::string(10'000'000, '1');
+    writeServers("Big\r\n#" + huge + "\r\n");
+    auto form = load();
+    form->show();
+    form->lstServer->setFocus();
+    const long before = test::residentMB();
+    QElapsedTimer t;
+    t.start();
+    QTest::keyClick(form->lstServer, Qt::Key_Down);
+    QApplication::processEvents();
+    EXPECT_LT(t.elapsed(), 2000);
+    EXPECT_LT(test::residentMB() - before, 150);
+    ASSERT_EQ(form->lstServer->currentIndex(), 1);
+    EXPECT_LE(form->textIP->text().size(), LimitedTextBox::kShownBox);
+    EXPECT_TRUE(form->textIP->text().startsWith("192.0.2.10:247111"));
+    QTest::mouseClick(form->Command1, Qt::LeftButton);
+    EXPECT_TRUE(fake.boxes.empty());
+    ASSERT_EQ(fake.starts.size(), 1u);
+    EXPECT_TRUE(fake.starts[0].args.at(1) == huge);
 }
 
 TEST_F(JoinForm, OkStartsTheGameFromItsPartsAndUnloads) {
