@@ -927,35 +927,63 @@ INSTANTIATE_TEST_SUITE_P(Suite, SuiteDialogs, ::testing::ValuesIn(kDialogs),
 
 // --- what no row shows --------------------------------------------------------------------------
 
-// A box of the platform opens over the window that asked for it, and takes the keys.
-TEST_F(SuiteGame, AMessageBoxOpensOverTheActiveWindow) {
+// A box of the platform opens over the window that asked for it, and takes the keys: a short
+// text; a long one that the box wraps once it has laid itself out (the launcher's note that a file
+// could not be found); one shown while no window of the program has the keys, as after an input
+// box answered a moment ago, before the window manager gives them back to the window behind (the
+// server window's "File saved successful." after the name of a rotation list).
+TEST_F(SuiteGame, AMessageBoxOpensOverTheWindowThatAskedForIt) {
+    struct Case {
+        const char* text;
+        int style;
+        bool keysAway;
+    };
+    const Case cases[] = {
+        {"Over its owner.", box::OkOnly, false},
+        {"A file could not be found. Please make sure, that QF-Korvex, is placed in your Quellfort GameDirectory",
+         box::OkOnly + box::Critical, false},
+        {"File saved successful.", box::OkOnly + box::Information, true},
+    };
     auto* owner = keep(std::make_unique<QWidget>());
     owner->setWindowTitle("owner");
     owner->resize(300, 200);
-    owner->move(40, 600);
+    owner->move(490, 500);
     shownFirst(owner);
     auto real = makeRealPlatform();
-    QRect boxFrame;
-    QPoint ownerCentre = frameOf(owner).center();
-    bool active = false;
-    QTimer::singleShot(0, [&] {
-        (void)QTest::qWaitFor([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr; },
-                              3000);
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) return;
-        active = QTest::qWaitForWindowActive(box, 3000);
-        (void)QTest::qWaitFor([box] { return framed(box); }, 3000);
-        boxFrame = frameOf(box);
-        box->done(0);
-    });
-    real->msgBox("Over its owner.", box::OkOnly, "a box");
-    EXPECT_TRUE(active);
-    EXPECT_LE((boxFrame.center() - ownerCentre).manhattanLength(), 3)
-        << boxFrame.x() << "," << boxFrame.y() << " over " << ownerCentre.x() << "," << ownerCentre.y();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        waitActive(owner);
+        const QPoint ownerCentre = frameOf(owner).center();
+        if (c.keysAway) QApplication::setActiveWindow(nullptr);
+        QRect boxFrame;
+        bool active = false;
+        QTimer::singleShot(0, [&] {
+            (void)QTest::qWaitFor(
+                [] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr; }, 3000);
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            active = QTest::qWaitForWindowActive(box, 3000);
+            (void)QTest::qWaitFor([box] { return framed(box); }, 3000);
+            QTest::qWait(100); // as long as a user takes to look
+            boxFrame = frameOf(box);
+            box->done(0);
+        });
+        real->msgBox(c.text, c.style, "a box");
+        EXPECT_TRUE(active);
+        EXPECT_LE((boxFrame.center() - ownerCentre).manhattanLength(), 3)
+            << boxFrame.x() << "," << boxFrame.y() << " " << boxFrame.width() << "x" << boxFrame.height() << " over "
+            << ownerCentre.x() << "," << ownerCentre.y();
+    }
 }
 
-// A window larger than the screen, or placed past its edge, opens on it whole.
+// A window larger than the screen, or placed past its edge, opens on it whole, also after a box:
+// the window manager frames a box, which cannot be resized, more thinly than a window that can.
 TEST_F(SuiteGame, AWindowLargerThanTheScreenOrPastItsEdgeOpensOnIt) {
+    auto* box = keep(std::make_unique<QWidget>());
+    box->setWindowTitle("a box");
+    box->setFixedSize(200, 80);
+    shownFirst(box);
+    box->close();
     struct Case {
         const char* what;
         QSize size;
