@@ -26,6 +26,7 @@ namespace kx {
 namespace {
 
 const char* const kClosingProperty = "kxClosesWindow";
+const char* const kNoStartProperty = "kxNoFocusStart";
 const char* const kPlacedProperty = "kxWindowPlaced";
 // Whether its program gave the window a place before it was first shown; the rule's own placing
 // moves it too, so the attribute alone cannot tell once the window has been placed.
@@ -45,10 +46,11 @@ bool insideCompound(const QWidget* w, const QWidget* window) {
 }
 
 // What a control is to the rule, best first.
-enum class Kind { EditsOrChooses, Closes, Other };
+enum class Kind { EditsOrChooses, Closes, Other, NoStart };
 
 Kind kindOf(const QWidget* w) {
     if (const auto* b = qobject_cast<const QAbstractButton*>(w)) {
+        if (b->property(kNoStartProperty).toBool()) return Kind::NoStart;
         const auto* push = qobject_cast<const QPushButton*>(w);
         const bool isDefault = push && push->isDefault();
         return b->property(kClosingProperty).toBool() && !isDefault ? Kind::Closes : Kind::EditsOrChooses;
@@ -264,20 +266,22 @@ void installWindowRules() {
     app->installEventFilter(installed);
 }
 
-QWidget* firstControl(QWidget* page) {
+QWidget* firstControl(QWidget* page, QWidget* onward) {
     if (!page) return nullptr;
     QWidget* window = page->window();
-    for (QWidget* scope : {page, window}) {
-        const std::vector<QWidget*> stops = tabStops(scope);
-        for (Kind kind : {Kind::EditsOrChooses, Kind::Closes, Kind::Other})
-            if (QWidget* w = firstOfKind(stops, kind)) return w;
-        if (scope == window) break;
-    }
+    const std::vector<QWidget*> windowStops = tabStops(window);
+    const std::vector<QWidget*> pageStops = page == window ? windowStops : tabStops(page);
+    if (QWidget* w = firstOfKind(pageStops, Kind::EditsOrChooses)) return w;
+    // Nothing to fill in or choose on the page: it moves on from its button, as it opened.
+    if (onward && std::find(windowStops.begin(), windowStops.end(), onward) != windowStops.end()) return onward;
+    for (const std::vector<QWidget*>* stops : {&pageStops, &windowStops})
+        for (Kind kind : {Kind::EditsOrChooses, Kind::Closes, Kind::Other, Kind::NoStart})
+            if (QWidget* w = firstOfKind(*stops, kind)) return w;
     return nullptr;
 }
 
-void focusFirstControl(QWidget* page) {
-    QWidget* control = firstControl(page);
+void focusFirstControl(QWidget* page, QWidget* onward) {
+    QWidget* control = firstControl(page, onward);
     if (!control) return;
     // The frame shows as after a Tab: the style draws it only after a change by the keyboard.
     control->window()->setAttribute(Qt::WA_KeyboardFocusChange);
@@ -296,6 +300,10 @@ void bringUp(QWidget* window) {
 
 void markClosingButton(QAbstractButton* button) {
     if (button) button->setProperty(kClosingProperty, true);
+}
+
+void keepFocusOff(QAbstractButton* button) {
+    if (button) button->setProperty(kNoStartProperty, true);
 }
 
 int titleWidth(const QString& title) {
