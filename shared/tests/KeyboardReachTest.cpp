@@ -83,6 +83,8 @@
 #include <QTextBrowser>
 #include <QTextEdit>
 #include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -973,6 +975,36 @@ TEST_F(SuiteGame, AMessageBoxOpensOverTheWindowThatAskedForIt) {
         EXPECT_LE((boxFrame.center() - ownerCentre).manhattanLength(), 3)
             << boxFrame.x() << "," << boxFrame.y() << " " << boxFrame.width() << "x" << boxFrame.height() << " over "
             << ownerCentre.x() << "," << ownerCentre.y();
+    }
+}
+
+// A list, a tree and a text box show in their frame that they have the keys, as a box for a line
+// of text does: the focus rule puts it there in several windows (the skin chooser's list, the
+// level assistant's folder list, a page's text to read), where it showed nowhere.
+TEST_F(SuiteGame, ListsTreesAndTextBoxesShowTheirFocusInTheirFrame) {
+    auto* window = keep(std::make_unique<QWidget>());
+    window->setWindowTitle("frames");
+    auto* layout = new QVBoxLayout(window);
+    auto* start = new QPushButton("start");
+    auto* list = new QListWidget;
+    list->addItems({"night watch", "qfs 3.1 default"});
+    list->setCurrentRow(0);
+    auto* tree = new QTreeWidget;
+    tree->addTopLevelItem(new QTreeWidgetItem(QStringList{"Korvex Help"}));
+    auto* text = new QPlainTextEdit("Night Watch");
+    text->setReadOnly(true);
+    auto* page = new QTextBrowser;
+    page->setPlainText("Quellfort Korvex 3.1");
+    for (QWidget* w : std::initializer_list<QWidget*>{start, list, tree, text, page}) layout->addWidget(w);
+    shownFirst(window);
+    const auto topEdge = [](QWidget* w) { return w->grab().toImage().pixelColor(w->width() / 2, 0); };
+    for (QAbstractScrollArea* w : std::initializer_list<QAbstractScrollArea*>{list, tree, text, page}) {
+        SCOPED_TRACE(w->metaObject()->className());
+        const QColor highlight = w->palette().color(QPalette::Active, QPalette::Highlight);
+        EXPECT_NE(topEdge(w), highlight) << "before it has the focus";
+        for (int i = 0; i < 8 && !w->hasFocus(); ++i) press(Qt::Key_Tab);
+        ASSERT_TRUE(w->hasFocus());
+        EXPECT_EQ(topEdge(w), highlight);
     }
 }
 
