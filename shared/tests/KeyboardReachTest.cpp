@@ -24,6 +24,7 @@
 #include "shared/testing/GameDir.h"
 #include "shared/widgets/CommandLabel.h"
 #include "shared/widgets/FileControls.h"
+#include "SuiteGameDir.h"
 
 #include "launcher/Form1.h"
 #include "launcher/Form11.h"
@@ -404,56 +405,14 @@ struct Row {
 void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }
 
 // The game directory every window is opened over.
-class SuiteGame : public ::testing::Test {
+class SuiteGame : public test::SuiteGameDir {
 protected:
-    void SetUp() override {
-        fake.current = g.path();
-        fake.computer = "Bob";
-        std::filesystem::copy(test::sourceDir() + "/korvex.wfd", g.file("korvex.wfd"),
-                              std::filesystem::copy_options::recursive |
-                                  std::filesystem::copy_options::overwrite_existing);
-        ConfigValues v;
-        v.playerName = "Bob";
-        v.defaultMap = "the airbase";
-        v.gameName = "Bob's Game";
-        v.shotDir = g.file("shots");
-        v.gameSpy = g.file("gs/GameSpy.exe");
-        writeConfig(g.path(), v);
-        g.write("shots/.keep", "");
-        g.touchProgram("gs/GameSpy.exe");
-        g.writeLines("levels.nfo", {"12345the airbase1234:1", "12345the bunker1234:2", "12345dust valley1234:3"});
-        for (const char* level : {"the airbase", "the bunker", "dust valley"}) {
-            g.write(std::string("levels/") + level + "/data1.bin", "QFDATA1");
-            g.write(std::string("levels/") + level + "/world.dat", "QFWORLD1");
-        }
-        g.writeLines("korvex.wfd/config/serversets/weekend.ini",
-                     {"sv_name=Weekend", "sv_maxplayers=14", "sv_gametype=0", "sv_cycletime=45",
-                      "sv_iscycling=TRUE", "sv_advertkx3=no", "sv_addmap=the airbase", ";<EOF>"});
-        g.writeLines("korvex.wfd/config/cyclelists/weekend.nfo", {"the airbase", "the bunker"});
-        g.touchProgram("Game.exe");
-        for (const char* key : {"docklet", "prepdesk", "tidyup", "tunebench", "dresser", "quillroom", "seatfinder",
-                                "matchopener", "arenawarden", "webshelf", "talkgate", "addonsmith"})
-            g.touchProgram(std::string("korvex.wfd/modules/mod_") + key);
-        fake.settings["Korvex|settings|dsmloadserverset"] = "NONE";
-        fake.settings["LevelForge|configuration|firsttime"] = "YES";
-        launcher::resetLauncher();
-        arenawarden::resetModule();
-    }
-
     void TearDown() override {
-        for (auto& w : owned) w.reset();
-        launcher::resetLauncher();
-        arenawarden::resetModule();
+        test::SuiteGameDir::TearDown();
         settle();
     }
 
 public:
-    template <typename W>
-    W* keep(std::unique_ptr<W> w) {
-        W* raw = w.get();
-        owned.emplace_back(std::move(w));
-        return raw;
-    }
     // The launcher as it starts: the splash window, whose own timer runs the loader, which
     // shows the main window.
     launcher::Form1& startedLauncher() {
@@ -505,10 +464,6 @@ public:
         shownFirst(w);
         return *w;
     }
-
-    test::GameDir g{"Quell fort"};
-    FakePlatform fake;
-    std::vector<std::unique_ptr<QWidget>> owned;
 };
 
 const Row kRows[] = {
