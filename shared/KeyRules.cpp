@@ -30,9 +30,9 @@ namespace kx {
 
 namespace {
 
-// Fusion, the style on this platform, has no Alt navigation of the menu bar, and it draws a menu
-// bar's highlighted menu only while that menu is open; nor does it show the focus of a list or a
-// text box. Wraps whatever style the application has.
+// Fusion, the style on this platform, draws a menu bar's highlighted menu only while that menu is
+// open, and it shows the focus of no list and no text box. Wraps whatever style the application
+// has, and keeps the menu bar's Alt navigation on whatever that style says.
 class MenuKeysStyle : public QProxyStyle {
 public:
     explicit MenuKeysStyle(QStyle* base) : QProxyStyle(base) {}

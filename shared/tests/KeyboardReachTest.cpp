@@ -72,6 +72,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -931,6 +932,19 @@ TEST_F(SuiteGame, AMessageBoxOpensOverTheWindowThatAskedForIt) {
             << boxFrame.x() << "," << boxFrame.y() << " " << boxFrame.width() << "x" << boxFrame.height() << " over "
             << ownerCentre.x() << "," << ownerCentre.y();
     }
+}
+
+// A skin's picture goes into its place in the launcher's window, whatever its size: the window
+// does not take the size of a body picture of 5000 x 3000 (squeezed onto the screen, its buttons
+// would be out of reach).
+TEST_F(SuiteGame, ASkinsPictureGoesIntoItsPlaceTheWindowKeepsItsSize) {
+    g.write("korvex.wfd/skins/huge/body.png", test::pictureBytes(5000, 3000));
+    g.writeLines("korvex.wfd/skins/huge/skindefinition.ini", {"bodyfile=body.png"});
+    rewriteConfigLine(g.path(), "usedskinis", "huge", "korvex.cfg.new");
+    launcher::Form1& main = startedLauncher();
+    ASSERT_EQ(main.SkinBody->pixmap().size(), QSize(5000, 3000)) << "the skin's picture is shown";
+    EXPECT_EQ(main.SkinBody->size(), QPixmap(":/launcher/body.png").size()) << "in the design picture's place";
+    EXPECT_EQ(main.height(), main.sizeHint().height()) << "in a window as tall as its own controls ask";
 }
 
 // A list, a tree and a text box show in their frame that they have the keys, as a box for a line
