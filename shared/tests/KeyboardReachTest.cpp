@@ -1,6 +1,6 @@
 // Every window of the suite as a user meets it, on a desktop with a window manager: each window
 // is opened and put into its pages the way a user does (clicks, keys to the active window, its
-// menu's items), and then
+// menus walked with their keys), and then
 // - the focus is where the list kept beside this test (window-focus.txt) says, with its focus
 //   frame shown, and Tab goes through the window's controls in the order listed there;
 // - every control with an action is reached by Tab, and Tab never stays inside one control;
@@ -71,6 +71,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -248,10 +250,54 @@ void clickRow(QListWidget* list, const QString& text, bool twice = false) {
     settle();
 }
 
-// A menu item the user chooses: the way into windows that only a menu opens.
-void choose(QAction* item) {
-    if (!item->isEnabled()) throw std::runtime_error("the menu item " + item->text().toStdString() + " is disabled");
-    item->trigger();
+// The menus from the top one (a menu bar's, or one that a control opens) down to the one that
+// holds item.
+std::vector<QMenu*> menusOf(QAction* item) {
+    const auto menuOf = [](QAction* a) -> QMenu* {
+        for (QObject* o : a->associatedObjects())
+            if (auto* m = qobject_cast<QMenu*>(o)) return m;
+        return nullptr;
+    };
+    std::vector<QMenu*> menus;
+    for (QMenu* m = menuOf(item); m; m = menuOf(m->menuAction())) menus.insert(menus.begin(), m);
+    return menus;
+}
+
+// A menu item the user chooses with the keys: the way into windows that only a menu opens. F10
+// highlights the window's first menu (of its menu bar, or the control that opens the menu of a
+// window without one), Right walks to the menu, Down opens it; a menu that a button opens is
+// opened by Tab to that button (opener) and Space. Down walks to the item, Right opens a
+// submenu, Return chooses.
+void choose(QAction* item, QWidget* opener = nullptr) {
+    const std::string name = item->text().toStdString();
+    if (!item->isEnabled()) throw std::runtime_error("the menu item " + name + " is disabled");
+    std::vector<QMenu*> menus = menusOf(item);
+    if (menus.empty()) throw std::runtime_error("the menu item " + name + " is in no menu");
+    QMenu* top = menus.front();
+    if (opener) {
+        for (int i = 0; i < 40 && !opener->hasFocus(); ++i) press(Qt::Key_Tab);
+        if (!opener->hasFocus()) throw std::runtime_error("Tab does not reach " + describe(opener));
+        press(Qt::Key_Space);
+        // The button opens one of the menus on the way (the launcher's, kept in a hidden menu).
+        while (menus.size() > 1 && !menus.front()->isVisible()) menus.erase(menus.begin());
+        press(Qt::Key_Down);
+    } else {
+        press(Qt::Key_F10);
+        for (QObject* o : top->menuAction()->associatedObjects())
+            if (auto* bar = qobject_cast<QMenuBar*>(o))
+                for (int i = 0; i < 20 && bar->activeAction() != top->menuAction(); ++i)
+                    press(Qt::Key_Right);
+        press(Qt::Key_Down);
+    }
+    for (size_t level = 0; level < menus.size(); ++level) {
+        QMenu* menu = menus[level];
+        if (!menu->isVisible()) throw std::runtime_error("the menu of " + name + " did not open");
+        const bool last = level + 1 == menus.size();
+        QAction* next = last ? item : menus[level + 1]->menuAction();
+        for (int i = 0; i < 60 && menu->activeAction() != next; ++i) press(Qt::Key_Down);
+        if (menu->activeAction() != next) throw std::runtime_error("Down does not reach " + name);
+        press(last ? Qt::Key_Return : Qt::Key_Right);
+    }
     settle();
 }
 
@@ -280,11 +326,11 @@ QWidget* shownFirst(QWidget* window) {
 
 // A window open already, chosen again from its menu after the user went back to the window
 // behind it: it comes to the front with the keys.
-std::function<void()> againFrom(QWidget* behind, QAction* item) {
-    return [behind, item] {
+std::function<void()> againFrom(QWidget* behind, QAction* item, QWidget* opener = nullptr) {
+    return [behind, item, opener] {
         behind->activateWindow(); // the user clicks the window behind
         waitActive(behind);
-        choose(item);
+        choose(item, opener);
     };
 }
 
@@ -489,13 +535,13 @@ const Row kRows[] = {
     {"QFKorvex_Form6_about",
      [](SuiteGame& s) {
          launcher::Form1& main = s.startedLauncher();
-         choose(main.mnuAboutINFO);
+         choose(main.mnuAboutINFO, main.Command9);
          return Opened{waitActive(launcher::loadedForm6()), &main};
      }},
     {"QFKorvex_Form7_viewer",
      [](SuiteGame& s) {
          launcher::Form1& main = s.startedLauncher();
-         choose(main.mnueReadMeINFO);
+         choose(main.mnueReadMeINFO, main.Command9);
          return Opened{waitActive(launcher::loadedForm7()), &main};
      }},
     // mod_addonsmith
@@ -535,9 +581,11 @@ const Row kRows[] = {
     {"arenawarden_frmLoadListDialog",
      [](SuiteGame& s) {
          auto& w = s.serverConfiguration();
-         choose(w.mnuListMenuLoadList);
+         clickTab(w.tbsConfigureTab, 3); // "::map lists", where "List" opens the menu
+         choose(w.mnuListMenuLoadList, w.Command3);
          Opened o{waitActive(w.loadListDialog()), &w};
-         o.states.emplace_back("chosen again from the window behind it", againFrom(&w, w.mnuListMenuLoadList));
+         o.states.emplace_back("chosen again from the window behind it",
+                               againFrom(&w, w.mnuListMenuLoadList, w.Command3));
          return o;
      }},
     {"arenawarden_frmServerModule_running",
@@ -669,7 +717,9 @@ const Row kRows[] = {
     {"docklet_Form1_info",
      [](SuiteGame& s) {
          auto* w = s.keep(std::make_unique<docklet::Form1>(s.g.path()));
-         choose(w->mnuStartInfo);
+         // The icon's menu opens by a right click on the icon, which no key reaches.
+         w->mnuStartInfo->trigger();
+         settle();
          return Opened{waitActive(w)};
      }},
     // LVLSMITH: each step by its own controls, as the assistant's manual leads through them
