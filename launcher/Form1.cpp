@@ -13,6 +13,7 @@
 #include "platform/Platform.h"
 #include "core/Text.h"
 #include "shared/Ui.h"
+#include "shared/WindowRules.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -337,9 +338,7 @@ void Form1::mnuInfoWebshelf_Click() { moduleStart("webshelf"); }
 
 void Form1::mnuAboutINFO_Click() {
     Form6& about = form6();
-    about.show();
-    about.raise();
-    about.activateWindow();
+    bringUp(&about);
 }
 
 void Form1::mnuGettingStarted_Click() {
@@ -353,9 +352,7 @@ void Form1::showViewer(const std::string& path, const std::string& title) {
     Form7& viewer = form7();
     if (wasLoaded) viewer.Form_Load();
     viewer.setWindowTitle(toUi(title));
-    viewer.show();
-    viewer.raise();
-    viewer.activateWindow();
+    bringUp(&viewer);
 }
 
 void Form1::mnueReadMeINFO_Click() {

@@ -8,7 +8,6 @@
 #include "shared/Ui.h"
 #include "shared/widgets/PageBrowser.h"
 
-#include <QKeyEvent>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextCursor>
@@ -71,6 +70,8 @@ Form6::Form6(QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(WebBrowser1);
+    // Escape closes the box, as it closes every box of the suite.
+    setDialogKeys(this, nullptr, nullptr);
     Form_Load();
 }
 
@@ -94,14 +95,6 @@ void Form6::navigate(const std::string& target) {
     } else {
         WebBrowser1->setPlainText(toUi("The page cannot be found:\n" + target));
     }
-}
-
-void Form6::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 void Form6::WebBrowser1_LinkClicked(const QUrl& url) {

@@ -7,7 +7,6 @@
 
 #include <string>
 
-class QKeyEvent;
 class QTextBrowser;
 class QUrl;
 
@@ -23,10 +22,6 @@ public:
     void Form_Load();
     // A local page shows in the control, a web address opens through the desktop.
     void navigate(const std::string& target);
-
-protected:
-    // Escape closes the box, as it closes every box of the suite.
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void WebBrowser1_LinkClicked(const QUrl& url);

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QPushButton>
@@ -28,8 +30,9 @@ namespace kx {
 
 namespace {
 
-// Fusion, the style on this platform, has no Alt navigation of the menu bar, and it draws a menu
-// bar's highlighted menu only while that menu is open. Wraps whatever style the application has.
+// Fusion, the style on this platform, draws a menu bar's highlighted menu only while that menu is
+// open, and it shows the focus of no list and no text box. Wraps whatever style the application
+// has, and keeps the menu bar's Alt navigation on whatever that style says.
 class MenuKeysStyle : public QProxyStyle {
 public:
     explicit MenuKeysStyle(QStyle* base) : QProxyStyle(base) {}
@@ -38,6 +41,20 @@ public:
                   QStyleHintReturn* data) const override {
         if (hint == SH_MenuBar_AltKeyNavigation) return 1;
         return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+
+    // Fusion shows the focus of a line edit or a combo box in its frame, but not that of a list, a
+    // tree or a text box: their frame shows it the same way, so the user sees where the keys go.
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        if (element != PE_Frame || !(option->state & State_HasFocus) || !qobject_cast<const QAbstractScrollArea*>(widget))
+            return;
+        painter->save();
+        painter->setPen(option->palette.color(QPalette::Active, QPalette::Highlight));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+        painter->restore();
     }
 
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,

@@ -21,7 +21,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTextEdit>
-#include <QToolButton>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -338,7 +337,7 @@ bool usable(const QAbstractButton* b) { return b && b->isEnabled() && b->isVisib
 class DialogKeys : public QObject {
 public:
     DialogKeys(QWidget* window, QAbstractButton* ok, QAbstractButton* cancel)
-        : QObject(window), window_(window), ok_(ok), cancel_(cancel) {}
+        : QObject(window), window_(window), ok_(ok), cancel_(cancel), hadCancel_(cancel != nullptr) {}
 
     bool eventFilter(QObject* watched, QEvent* e) override {
         if (watched != window_ || e->type() != QEvent::KeyPress) return false;
@@ -346,20 +345,17 @@ public:
         const auto mods = key->modifiers() & ~Qt::KeypadModifier;
         if (mods != Qt::NoModifier) return false;
         if (key->key() == Qt::Key_Escape) {
+            // A box with no button at all (an about box that shows only its page) just closes.
+            if (!cancel_ && !hadCancel_) {
+                window_->close();
+                return true;
+            }
             if (!usable(cancel_)) return false;
             cancel_->click();
             return true;
         }
+        // A focused button has pressed itself already (installKeyRules): Return is the OK's.
         if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
-        QWidget* focus = QApplication::focusWidget();
-        if (focus && window_->isAncestorOf(focus)) {
-            // A button with focus presses itself, as in any dialog.
-            if (qobject_cast<QPushButton*>(focus) || qobject_cast<QToolButton*>(focus)) {
-                auto* b = static_cast<QAbstractButton*>(focus);
-                if (b->isEnabled()) b->click();
-                return true;
-            }
-        }
         if (!usable(ok_)) return false;
         ok_->click();
         return true;
@@ -368,6 +364,7 @@ public:
 private:
     QWidget* window_;
     QPointer<QAbstractButton> ok_, cancel_;
+    bool hadCancel_;
 };
 } // namespace
 

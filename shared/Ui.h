@@ -74,11 +74,12 @@ void makeScrollable(QMenu* menu);
 void makeReadingText(QPlainTextEdit* box);
 void makeReadingText(QTextEdit* box);
 
-// A window that acts as a dialog: Escape clicks cancelOrClose. Where there is an OK, Return and
-// Enter click it unless focus is on a control that takes Return itself: a multi-line text box,
-// a folder list (it opens the folder), a label command, a combo box's open list, or a push
-// button, which presses itself. Buttons that are disabled or hidden are not clicked. Return in
-// a control that takes text presses no button of any window (installKeyRules, KeyRules.h).
+// A window that acts as a dialog: Escape clicks cancelOrClose, or closes a window that has no
+// such button (cancelOrClose null). Where there is an OK, Return and Enter click it unless focus
+// is on a control that takes Return itself: a multi-line text box, a folder list (it opens the
+// folder), a label command, a combo box's open list, or a push button, which presses itself
+// (installKeyRules). Buttons that are disabled or hidden are not clicked. Return in a control
+// that takes text presses no button of any window (installKeyRules, KeyRules.h).
 void setDialogKeys(QWidget* window, QAbstractButton* okOrNull, QAbstractButton* cancelOrClose);
 
 // The suite's icon, built into the shared library; every program sets it for its windows.

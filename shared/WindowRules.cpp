@@ -15,7 +15,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTabBar>
-#include <QTimer>
 #include <QTextEdit>
 #include <QWidget>
 #include <QWindow>
@@ -27,7 +26,13 @@ namespace kx {
 namespace {
 
 const char* const kClosingProperty = "kxClosesWindow";
+const char* const kNoStartProperty = "kxNoFocusStart";
 const char* const kPlacedProperty = "kxWindowPlaced";
+// Whether its program gave the window a place before it was first shown; the rule's own placing
+// moves it too, so the attribute alone cannot tell once the window has been placed.
+const char* const kOwnPlaceProperty = "kxWindowHadItsPlace";
+// Set from a window's first show until it is on the screen: it is placed again when it sizes itself.
+const char* const kSettlingProperty = "kxWindowSettling";
 
 // --- focus ------------------------------------------------------------------------------------
 
@@ -41,10 +46,11 @@ bool insideCompound(const QWidget* w, const QWidget* window) {
 }
 
 // What a control is to the rule, best first.
-enum class Kind { EditsOrChooses, Closes, Other };
+enum class Kind { EditsOrChooses, Closes, Other, NoStart };
 
 Kind kindOf(const QWidget* w) {
     if (const auto* b = qobject_cast<const QAbstractButton*>(w)) {
+        if (b->property(kNoStartProperty).toBool()) return Kind::NoStart;
         const auto* push = qobject_cast<const QPushButton*>(w);
         const bool isDefault = push && push->isDefault();
         return b->property(kClosingProperty).toBool() && !isDefault ? Kind::Closes : Kind::EditsOrChooses;
@@ -84,11 +90,15 @@ QWidget* firstOfKind(const std::vector<QWidget*>& stops, Kind kind) {
 
 // --- placement --------------------------------------------------------------------------------
 
+// A window the user cannot resize (a box): window managers frame it without a resize handle.
+bool fixedSize(const QWidget* w) { return w->minimumSize() == w->maximumSize(); }
+
 // The frame around a client area, as last seen on a window of this program that the window
-// manager has framed; until one is seen, a frame a little larger than usual ones.
-QMargins& knownFrame() {
-    static QMargins frame(4, 30, 4, 8);
-    return frame;
+// manager has framed, one for each kind (fixed size or not); until one is seen, a frame a little
+// larger than usual ones.
+QMargins& knownFrame(const QWidget* w) {
+    static QMargins frames[2] = {QMargins(4, 30, 4, 8), QMargins(4, 30, 4, 8)};
+    return frames[fixedSize(w) ? 1 : 0];
 }
 
 // A window's frame as the window manager drew it (a widget's frameGeometry keeps the frame it
@@ -101,7 +111,7 @@ QRect frameOf(const QWidget* window) {
 void learnFrame(const QWidget* window) {
     const QRect outer = frameOf(window), inner = window->geometry();
     if (outer == inner || !outer.contains(inner)) return;
-    knownFrame() = QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+    knownFrame(window) = QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
                             outer.bottom() - inner.bottom());
 }
 
@@ -111,12 +121,29 @@ bool hasTitleBar(const QWidget* w) {
            !w->windowFlags().testFlag(Qt::FramelessWindowHint);
 }
 
+// The program's windows that had the keys, the latest last.
+std::vector<QPointer<QWidget>>& activeOnes() {
+    static std::vector<QPointer<QWidget>> windows;
+    return windows;
+}
+
+void noteActive(QWidget* w) {
+    auto& all = activeOnes();
+    std::erase_if(all, [w](const QPointer<QWidget>& p) { return !p || p == w; });
+    all.emplace_back(w);
+}
+
 QWidget* ownerOf(QWidget* w) {
     if (QWidget* p = w->parentWidget(); p && p->window()->isVisible()) return p->window();
     // A window without a parent that opens while another window of its program is active (a
-    // message box, a window opened from another's menu) belongs over that one.
-    QWidget* active = QApplication::activeWindow();
-    if (active && active != w && active->isVisible()) return active;
+    // message box, a window opened from another's menu) belongs over that one. While none is
+    // (an input box has just closed and the window manager has not yet given the keys back to
+    // the window behind it), over the one that had them last.
+    const auto usable = [w](const QWidget* o) { return o && o != w && o->isVisible(); };
+    if (QWidget* active = QApplication::activeWindow(); usable(active)) return active;
+    const auto& all = activeOnes();
+    for (auto it = all.rbegin(); it != all.rend(); ++it)
+        if (usable(*it)) return *it;
     return nullptr;
 }
 
@@ -125,7 +152,7 @@ void place(QWidget* w) {
     QScreen* screen = owner ? owner->screen() : w->screen();
     if (!screen) screen = QGuiApplication::primaryScreen();
     if (!screen) return;
-    const QMargins margins = hasTitleBar(w) ? knownFrame() : QMargins();
+    const QMargins margins = hasTitleBar(w) ? knownFrame(w) : QMargins();
     // A message box sizes itself, its title included, whenever it lays itself out.
     const int titled = hasTitleBar(w) && !qobject_cast<QMessageBox*>(w) ? titleWidth(w->windowTitle()) : 0;
     if (w->maximumWidth() < titled) w->setMaximumWidth(titled);
@@ -133,7 +160,7 @@ void place(QWidget* w) {
     std::optional<QRect> ownerFrame;
     if (owner) ownerFrame = frameOf(owner);
     const Placement p = placeWindow(now, margins, screen->availableGeometry(), ownerFrame,
-                                    w->testAttribute(Qt::WA_Moved), titled);
+                                    w->property(kOwnPlaceProperty).toBool(), titled);
     const QSize client = p.frame.size().shrunkBy(margins);
     // A window whose controls ask for more than the screen gives is made to fit all the same.
     const QSize least = w->minimumSize();
@@ -166,37 +193,43 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* e) override {
         const QEvent::Type type = e->type();
-        if (type != QEvent::Show && type != QEvent::Move && type != QEvent::Resize && type != QEvent::Paint)
+        if (type != QEvent::Show && type != QEvent::Hide && type != QEvent::Move && type != QEvent::Resize &&
+            type != QEvent::WindowActivate)
             return false;
         if (!watched->isWidgetType()) return false;
         auto* w = static_cast<QWidget*>(watched);
         if (!ruledWindow(w)) return false;
-        if (type == QEvent::Paint) {
-            // Drawn for the first time: the window has the size it shows with.
-            if (w == showing_) showing_ = nullptr;
+        switch (type) {
+        case QEvent::WindowActivate:
+            noteActive(w);
             return false;
-        }
-        if (type == QEvent::Move) {
+        case QEvent::Move:
             if (w->isVisible()) learnFrame(w);
             return false;
-        }
-        if (type == QEvent::Resize) {
-            // A window that sizes itself while it is being shown (a box fits its text then)
-            // is placed again with its size.
-            if (w == showing_ && !placing_) placeNow(w);
+        case QEvent::Resize:
+            // A window that sizes itself while it is being shown (a box fits its text, maybe only
+            // when its layout request comes round) is placed again with its size, until it is on
+            // the screen. A size the window system reports is not the program's.
+            if (!placing_ && !e->spontaneous() && w->property(kSettlingProperty).toBool()) {
+                if (w->windowHandle() && w->windowHandle()->isExposed())
+                    w->setProperty(kSettlingProperty, false);
+                else
+                    placeNow(w);
+            }
             return false;
+        case QEvent::Hide:
+            w->setProperty(kSettlingProperty, false);
+            return false;
+        default:
+            break;
         }
         // Shown by the user again (a window restored from the task bar): as they left it.
         if (e->spontaneous()) return false;
         if (!w->property(kPlacedProperty).toBool()) {
             w->setProperty(kPlacedProperty, true);
+            w->setProperty(kOwnPlaceProperty, w->testAttribute(Qt::WA_Moved));
+            w->setProperty(kSettlingProperty, true);
             placeNow(w);
-            showing_ = w;
-            // Until it is first drawn: a box lays itself out by a posted request, which a busy
-            // machine may serve after the next pass of the event loop.
-            QTimer::singleShot(2000, this, [this, shown = QPointer<QWidget>(w)] {
-                if (showing_ == shown) showing_ = nullptr;
-            });
         }
         opened(w);
         return false;
@@ -220,7 +253,6 @@ private:
         focusFirstControl(w);
     }
 
-    QPointer<QWidget> showing_;
     bool placing_ = false;
 };
 
@@ -234,20 +266,22 @@ void installWindowRules() {
     app->installEventFilter(installed);
 }
 
-QWidget* firstControl(QWidget* page) {
+QWidget* firstControl(QWidget* page, QWidget* onward) {
     if (!page) return nullptr;
     QWidget* window = page->window();
-    for (QWidget* scope : {page, window}) {
-        const std::vector<QWidget*> stops = tabStops(scope);
-        for (Kind kind : {Kind::EditsOrChooses, Kind::Closes, Kind::Other})
-            if (QWidget* w = firstOfKind(stops, kind)) return w;
-        if (scope == window) break;
-    }
+    const std::vector<QWidget*> windowStops = tabStops(window);
+    const std::vector<QWidget*> pageStops = page == window ? windowStops : tabStops(page);
+    if (QWidget* w = firstOfKind(pageStops, Kind::EditsOrChooses)) return w;
+    // Nothing to fill in or choose on the page: it moves on from its button, as it opened.
+    if (onward && std::find(windowStops.begin(), windowStops.end(), onward) != windowStops.end()) return onward;
+    for (const std::vector<QWidget*>* stops : {&pageStops, &windowStops})
+        for (Kind kind : {Kind::EditsOrChooses, Kind::Closes, Kind::Other, Kind::NoStart})
+            if (QWidget* w = firstOfKind(*stops, kind)) return w;
     return nullptr;
 }
 
-void focusFirstControl(QWidget* page) {
-    QWidget* control = firstControl(page);
+void focusFirstControl(QWidget* page, QWidget* onward) {
+    QWidget* control = firstControl(page, onward);
     if (!control) return;
     // The frame shows as after a Tab: the style draws it only after a change by the keyboard.
     control->window()->setAttribute(Qt::WA_KeyboardFocusChange);
@@ -266,6 +300,10 @@ void bringUp(QWidget* window) {
 
 void markClosingButton(QAbstractButton* button) {
     if (button) button->setProperty(kClosingProperty, true);
+}
+
+void keepFocusOff(QAbstractButton* button) {
+    if (button) button->setProperty(kNoStartProperty, true);
 }
 
 int titleWidth(const QString& title) {

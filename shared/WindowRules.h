@@ -29,12 +29,14 @@ namespace kx {
 void installWindowRules();
 
 // After a page change: the focus goes to the first control of the page (a panel of the window)
-// by the rule above; when the page has nothing to focus, to the window's first control.
+// by the rule above; when the page has nothing to focus, to the window's first control. A page
+// with nothing to fill in or choose (only a text to read) gives it to onward, when given: the
+// button that moves on (a wizard's "&Next"), where the focus stands when the wizard opens.
 // With its focus frame shown. Passing the window itself applies the rule to the whole window.
-void focusFirstControl(QWidget* page);
+void focusFirstControl(QWidget* page, QWidget* onward = nullptr);
 
 // The control the focus rule chooses in page (then in its window); nullptr when none takes focus.
-QWidget* firstControl(QWidget* page);
+QWidget* firstControl(QWidget* page, QWidget* onward = nullptr);
 
 // Shows a window, or brings it to the front when it is open already, and activates it, so
 // that the keys go to it.
@@ -43,6 +45,11 @@ void bringUp(QWidget* window);
 // Marks a button that only closes its window (a dialog's Cancel or Close): it gets the focus
 // only where nothing else would. setDialogKeys marks its Escape button so.
 void markClosingButton(QAbstractButton* button);
+
+// Marks a button whose action a stray key must not set off (the running server's "force
+// cycling", which restarts the game's server under its players): the focus starts on it only
+// where the window has nothing else, not even a text to read. Tab still reaches it.
+void keepFocusOff(QAbstractButton* button);
 
 // The narrowest a window with this title may be: the title's width in the title bar's font
 // and room for the frame's icon and buttons (an estimate from the application font).

@@ -11,6 +11,7 @@
 #include "shared/PlugInScript.h"
 #include "shared/Ui.h"
 #include "shared/widgets/LimitedTextBox.h"
+#include "shared/WindowRules.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -116,9 +117,7 @@ void Form1::Command3_Click() {
         form2_->setAttribute(Qt::WA_DeleteOnClose);
         form2_->Form_Load();
     }
-    form2_->show();
-    form2_->raise();
-    form2_->activateWindow();
+    bringUp(form2_);
 }
 
 void Form1::WritePlugIn() {

@@ -9,6 +9,7 @@
 #include "core/RunError.h"
 #include "core/Text.h"
 #include "shared/Ui.h"
+#include "shared/WindowRules.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -107,6 +108,9 @@ frmServerModule::frmServerModule() {
     Check1 = new QCheckBox(QStringLiteral("Kill server on exit."));
     Check1->setObjectName("Check1");
     setCheckValue(Check1, 1);
+    // A stray key must not restart or kill the server under its players: the window opens on
+    // "Kill server on exit.", the one thing set here.
+    for (QPushButton* b : {Command1, Command2, Command3}) keepFocusOff(b);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(Command1);

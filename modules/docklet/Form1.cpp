@@ -6,6 +6,7 @@
 #include "shared/Launch.h"
 #include "shared/ModuleCommandLine.h"
 #include "shared/Ui.h"
+#include "shared/WindowRules.h"
 #include "platform/Platform.h"
 #include "core/Files.h"
 #include "core/RunError.h"
@@ -197,11 +198,7 @@ void Form1::mnuStartHost_Click() { moduleStart(korvexDir_, "matchopener"); }
 void Form1::mnuStartJoin_Click() { moduleStart(korvexDir_, "seatfinder"); }
 void Form1::mnuStartDedicated_Click() { moduleStart(korvexDir_, "arenawarden"); }
 
-void Form1::mnuStartInfo_Click() {
-    show();
-    raise();
-    activateWindow();
-}
+void Form1::mnuStartInfo_Click() { bringUp(this); }
 
 void Form1::mnuStartQuit_Click() { unload(); }
 void Form1::mnuServerSetReload_Click() { LoadServerSetMenu(); }

@@ -320,7 +320,9 @@ void frmSetup::showPage(int page, int old) {
     focusFirstField();
 }
 
-void frmSetup::focusFirstField() { focusFirstControl(Picture1[size_t(page_)]); }
+// A page with only a text to read (the welcome and the closing text) stands on "&Next", as the
+// wizard opens.
+void frmSetup::focusFirstField() { focusFirstControl(Picture1[size_t(page_)], Command1); }
 
 void frmSetup::PlayerNameText_Change() { GameNameText->setText(PlayerNameText->text() + "'s Game"); }
 
@@ -383,16 +385,12 @@ void frmSetup::Command6_Click() {
 void frmSetup::Command2_Click() {
     // A picker that was closed may still wait for its deletion: open a new one then.
     if (!gameSpy_ || gameSpy_->isHidden()) gameSpy_ = new frmGetGameSpyDir(GameSpyDir, this);
-    gameSpy_->show();
-    gameSpy_->raise();
-    gameSpy_->activateWindow();
+    bringUp(gameSpy_);
 }
 
 void frmSetup::Command7_Click() {
     if (!screenie_ || screenie_->isHidden()) screenie_ = new frmGetScreenieDir(SnapShotDir, this);
-    screenie_->show();
-    screenie_->raise();
-    screenie_->activateWindow();
+    bringUp(screenie_);
 }
 
 void frmSetup::Command3_Click() {

@@ -488,9 +488,7 @@ void frmMain::mnuFileLoadFunctions_Click() { openScriptFile("korvex.wfd/config/o
 
 void frmMain::mnuCreateNew_Click() {
     if (loading_) return;
-    scripts_->show();
-    scripts_->raise();
-    scripts_->activateWindow();
+    bringUp(scripts_);
 }
 
 void frmMain::SaveScriptOverwrite(const std::string& relativePath) {
@@ -524,9 +522,7 @@ void frmMain::mnuFileSaveCurrent_Click() {
             }
             saveTo_ = d;
         }
-        saveTo_->show();
-        saveTo_->raise();
-        saveTo_->activateWindow();
+        bringUp(saveTo_);
         return;
     }
     if (!scriptPath_) {

@@ -1,6 +1,6 @@
 // Every window of the suite as a user meets it, on a desktop with a window manager: each window
 // is opened and put into its pages the way a user does (clicks, keys to the active window, its
-// menu's items), and then
+// menus walked with their keys), and then
 // - the focus is where the list kept beside this test (window-focus.txt) says, with its focus
 //   frame shown, and Tab goes through the window's controls in the order listed there;
 // - every control with an action is reached by Tab, and Tab never stays inside one control;
@@ -24,6 +24,7 @@
 #include "shared/testing/GameDir.h"
 #include "shared/widgets/CommandLabel.h"
 #include "shared/widgets/FileControls.h"
+#include "SuiteGameDir.h"
 
 #include "launcher/Form1.h"
 #include "launcher/Form11.h"
@@ -70,7 +71,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -83,6 +87,8 @@
 #include <QTextBrowser>
 #include <QTextEdit>
 #include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -244,10 +250,54 @@ void clickRow(QListWidget* list, const QString& text, bool twice = false) {
     settle();
 }
 
-// A menu item the user chooses: the way into windows that only a menu opens.
-void choose(QAction* item) {
-    if (!item->isEnabled()) throw std::runtime_error("the menu item " + item->text().toStdString() + " is disabled");
-    item->trigger();
+// The menus from the top one (a menu bar's, or one that a control opens) down to the one that
+// holds item.
+std::vector<QMenu*> menusOf(QAction* item) {
+    const auto menuOf = [](QAction* a) -> QMenu* {
+        for (QObject* o : a->associatedObjects())
+            if (auto* m = qobject_cast<QMenu*>(o)) return m;
+        return nullptr;
+    };
+    std::vector<QMenu*> menus;
+    for (QMenu* m = menuOf(item); m; m = menuOf(m->menuAction())) menus.insert(menus.begin(), m);
+    return menus;
+}
+
+// A menu item the user chooses with the keys: the way into windows that only a menu opens. F10
+// highlights the window's first menu (of its menu bar, or the control that opens the menu of a
+// window without one), Right walks to the menu, Down opens it; a menu that a button opens is
+// opened by Tab to that button (opener) and Space. Down walks to the item, Right opens a
+// submenu, Return chooses.
+void choose(QAction* item, QWidget* opener = nullptr) {
+    const std::string name = item->text().toStdString();
+    if (!item->isEnabled()) throw std::runtime_error("the menu item " + name + " is disabled");
+    std::vector<QMenu*> menus = menusOf(item);
+    if (menus.empty()) throw std::runtime_error("the menu item " + name + " is in no menu");
+    QMenu* top = menus.front();
+    if (opener) {
+        for (int i = 0; i < 40 && !opener->hasFocus(); ++i) press(Qt::Key_Tab);
+        if (!opener->hasFocus()) throw std::runtime_error("Tab does not reach " + describe(opener));
+        press(Qt::Key_Space);
+        // The button opens one of the menus on the way (the launcher's, kept in a hidden menu).
+        while (menus.size() > 1 && !menus.front()->isVisible()) menus.erase(menus.begin());
+        press(Qt::Key_Down);
+    } else {
+        press(Qt::Key_F10);
+        for (QObject* o : top->menuAction()->associatedObjects())
+            if (auto* bar = qobject_cast<QMenuBar*>(o))
+                for (int i = 0; i < 20 && bar->activeAction() != top->menuAction(); ++i)
+                    press(Qt::Key_Right);
+        press(Qt::Key_Down);
+    }
+    for (size_t level = 0; level < menus.size(); ++level) {
+        QMenu* menu = menus[level];
+        if (!menu->isVisible()) throw std::runtime_error("the menu of " + name + " did not open");
+        const bool last = level + 1 == menus.size();
+        QAction* next = last ? item : menus[level + 1]->menuAction();
+        for (int i = 0; i < 60 && menu->activeAction() != next; ++i) press(Qt::Key_Down);
+        if (menu->activeAction() != next) throw std::runtime_error("Down does not reach " + name);
+        press(last ? Qt::Key_Return : Qt::Key_Right);
+    }
     settle();
 }
 
@@ -276,11 +326,11 @@ QWidget* shownFirst(QWidget* window) {
 
 // A window open already, chosen again from its menu after the user went back to the window
 // behind it: it comes to the front with the keys.
-std::function<void()> againFrom(QWidget* behind, QAction* item) {
-    return [behind, item] {
+std::function<void()> againFrom(QWidget* behind, QAction* item, QWidget* opener = nullptr) {
+    return [behind, item, opener] {
         behind->activateWindow(); // the user clicks the window behind
         waitActive(behind);
-        choose(item);
+        choose(item, opener);
     };
 }
 
@@ -402,56 +452,14 @@ struct Row {
 void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }
 
 // The game directory every window is opened over.
-class SuiteGame : public ::testing::Test {
+class SuiteGame : public test::SuiteGameDir {
 protected:
-    void SetUp() override {
-        fake.current = g.path();
-        fake.computer = "Bob";
-        std::filesystem::copy(test::sourceDir() + "/korvex.wfd", g.file("korvex.wfd"),
-                              std::filesystem::copy_options::recursive |
-                                  std::filesystem::copy_options::overwrite_existing);
-        ConfigValues v;
-        v.playerName = "Bob";
-        v.defaultMap = "the airbase";
-        v.gameName = "Bob's Game";
-        v.shotDir = g.file("shots");
-        v.gameSpy = g.file("gs/GameSpy.exe");
-        writeConfig(g.path(), v);
-        g.write("shots/.keep", "");
-        g.touchProgram("gs/GameSpy.exe");
-        g.writeLines("levels.nfo", {"12345the airbase1234:1", "12345the bunker1234:2", "12345dust valley1234:3"});
-        for (const char* level : {"the airbase", "the bunker", "dust valley"}) {
-            g.write(std::string("levels/") + level + "/data1.bin", "QFDATA1");
-            g.write(std::string("levels/") + level + "/world.dat", "QFWORLD1");
-        }
-        g.writeLines("korvex.wfd/config/serversets/weekend.ini",
-                     {"sv_name=Weekend", "sv_maxplayers=14", "sv_gametype=0", "sv_cycletime=45",
-                      "sv_iscycling=TRUE", "sv_advertkx3=no", "sv_addmap=the airbase", ";<EOF>"});
-        g.writeLines("korvex.wfd/config/cyclelists/weekend.nfo", {"the airbase", "the bunker"});
-        g.touchProgram("Game.exe");
-        for (const char* key : {"docklet", "prepdesk", "tidyup", "tunebench", "dresser", "quillroom", "seatfinder",
-                                "matchopener", "arenawarden", "webshelf", "talkgate", "addonsmith"})
-            g.touchProgram(std::string("korvex.wfd/modules/mod_") + key);
-        fake.settings["Korvex|settings|dsmloadserverset"] = "NONE";
-        fake.settings["LevelForge|configuration|firsttime"] = "YES";
-        launcher::resetLauncher();
-        arenawarden::resetModule();
-    }
-
     void TearDown() override {
-        for (auto& w : owned) w.reset();
-        launcher::resetLauncher();
-        arenawarden::resetModule();
+        test::SuiteGameDir::TearDown();
         settle();
     }
 
 public:
-    template <typename W>
-    W* keep(std::unique_ptr<W> w) {
-        W* raw = w.get();
-        owned.emplace_back(std::move(w));
-        return raw;
-    }
     // The launcher as it starts: the splash window, whose own timer runs the loader, which
     // shows the main window.
     launcher::Form1& startedLauncher() {
@@ -503,10 +511,6 @@ public:
         shownFirst(w);
         return *w;
     }
-
-    test::GameDir g{"Quell fort"};
-    FakePlatform fake;
-    std::vector<std::unique_ptr<QWidget>> owned;
 };
 
 const Row kRows[] = {
@@ -531,13 +535,13 @@ const Row kRows[] = {
     {"QFKorvex_Form6_about",
      [](SuiteGame& s) {
          launcher::Form1& main = s.startedLauncher();
-         choose(main.mnuAboutINFO);
+         choose(main.mnuAboutINFO, main.Command9);
          return Opened{waitActive(launcher::loadedForm6()), &main};
      }},
     {"QFKorvex_Form7_viewer",
      [](SuiteGame& s) {
          launcher::Form1& main = s.startedLauncher();
-         choose(main.mnueReadMeINFO);
+         choose(main.mnueReadMeINFO, main.Command9);
          return Opened{waitActive(launcher::loadedForm7()), &main};
      }},
     // mod_addonsmith
@@ -577,9 +581,11 @@ const Row kRows[] = {
     {"arenawarden_frmLoadListDialog",
      [](SuiteGame& s) {
          auto& w = s.serverConfiguration();
-         choose(w.mnuListMenuLoadList);
+         clickTab(w.tbsConfigureTab, 3); // "::map lists", where "List" opens the menu
+         choose(w.mnuListMenuLoadList, w.Command3);
          Opened o{waitActive(w.loadListDialog()), &w};
-         o.states.emplace_back("chosen again from the window behind it", againFrom(&w, w.mnuListMenuLoadList));
+         o.states.emplace_back("chosen again from the window behind it",
+                               againFrom(&w, w.mnuListMenuLoadList, w.Command3));
          return o;
      }},
     {"arenawarden_frmServerModule_running",
@@ -711,7 +717,9 @@ const Row kRows[] = {
     {"docklet_Form1_info",
      [](SuiteGame& s) {
          auto* w = s.keep(std::make_unique<docklet::Form1>(s.g.path()));
-         choose(w->mnuStartInfo);
+         // The icon's menu opens by a right click on the icon, which no key reaches.
+         w->mnuStartInfo->trigger();
+         settle();
          return Opened{waitActive(w)};
      }},
     // LVLSMITH: each step by its own controls, as the assistant's manual leads through them
@@ -927,35 +935,106 @@ INSTANTIATE_TEST_SUITE_P(Suite, SuiteDialogs, ::testing::ValuesIn(kDialogs),
 
 // --- what no row shows --------------------------------------------------------------------------
 
-// A box of the platform opens over the window that asked for it, and takes the keys.
-TEST_F(SuiteGame, AMessageBoxOpensOverTheActiveWindow) {
+// A box of the platform opens over the window that asked for it, and takes the keys: a short
+// text; a long one that the box wraps once it has laid itself out (the launcher's note that a file
+// could not be found); one shown while no window of the program has the keys, as after an input
+// box answered a moment ago, before the window manager gives them back to the window behind (the
+// server window's "File saved successful." after the name of a rotation list).
+TEST_F(SuiteGame, AMessageBoxOpensOverTheWindowThatAskedForIt) {
+    struct Case {
+        const char* text;
+        int style;
+        bool keysAway;
+    };
+    const Case cases[] = {
+        {"Over its owner.", box::OkOnly, false},
+        {"A file could not be found. Please make sure, that QF-Korvex, is placed in your Quellfort GameDirectory",
+         box::OkOnly + box::Critical, false},
+        {"File saved successful.", box::OkOnly + box::Information, true},
+    };
     auto* owner = keep(std::make_unique<QWidget>());
     owner->setWindowTitle("owner");
     owner->resize(300, 200);
-    owner->move(40, 600);
+    owner->move(490, 500);
     shownFirst(owner);
     auto real = makeRealPlatform();
-    QRect boxFrame;
-    QPoint ownerCentre = frameOf(owner).center();
-    bool active = false;
-    QTimer::singleShot(0, [&] {
-        (void)QTest::qWaitFor([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr; },
-                              3000);
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) return;
-        active = QTest::qWaitForWindowActive(box, 3000);
-        (void)QTest::qWaitFor([box] { return framed(box); }, 3000);
-        boxFrame = frameOf(box);
-        box->done(0);
-    });
-    real->msgBox("Over its owner.", box::OkOnly, "a box");
-    EXPECT_TRUE(active);
-    EXPECT_LE((boxFrame.center() - ownerCentre).manhattanLength(), 3)
-        << boxFrame.x() << "," << boxFrame.y() << " over " << ownerCentre.x() << "," << ownerCentre.y();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        waitActive(owner);
+        const QPoint ownerCentre = frameOf(owner).center();
+        if (c.keysAway) QApplication::setActiveWindow(nullptr);
+        QRect boxFrame;
+        bool active = false;
+        QTimer::singleShot(0, [&] {
+            (void)QTest::qWaitFor(
+                [] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr; }, 3000);
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            active = QTest::qWaitForWindowActive(box, 3000);
+            (void)QTest::qWaitFor([box] { return framed(box); }, 3000);
+            QTest::qWait(100); // as long as a user takes to look
+            boxFrame = frameOf(box);
+            box->done(0);
+        });
+        real->msgBox(c.text, c.style, "a box");
+        EXPECT_TRUE(active);
+        EXPECT_LE((boxFrame.center() - ownerCentre).manhattanLength(), 3)
+            << boxFrame.x() << "," << boxFrame.y() << " " << boxFrame.width() << "x" << boxFrame.height() << " over "
+            << ownerCentre.x() << "," << ownerCentre.y();
+    }
 }
 
-// A window larger than the screen, or placed past its edge, opens on it whole.
+// A skin's picture goes into its place in the launcher's window, whatever its size: the window
+// does not take the size of a body picture of 5000 x 3000 (squeezed onto the screen, its buttons
+// would be out of reach).
+TEST_F(SuiteGame, ASkinsPictureGoesIntoItsPlaceTheWindowKeepsItsSize) {
+    g.write("korvex.wfd/skins/huge/body.png", test::pictureBytes(5000, 3000));
+    g.writeLines("korvex.wfd/skins/huge/skindefinition.ini", {"bodyfile=body.png"});
+    rewriteConfigLine(g.path(), "usedskinis", "huge", "korvex.cfg.new");
+    launcher::Form1& main = startedLauncher();
+    ASSERT_EQ(main.SkinBody->pixmap().size(), QSize(5000, 3000)) << "the skin's picture is shown";
+    EXPECT_EQ(main.SkinBody->size(), QPixmap(":/launcher/body.png").size()) << "in the design picture's place";
+    EXPECT_EQ(main.height(), main.sizeHint().height()) << "in a window as tall as its own controls ask";
+}
+
+// A list, a tree and a text box show in their frame that they have the keys, as a box for a line
+// of text does: the focus rule puts it there in several windows (the skin chooser's list, the
+// level assistant's folder list, a page's text to read), where it showed nowhere.
+TEST_F(SuiteGame, ListsTreesAndTextBoxesShowTheirFocusInTheirFrame) {
+    auto* window = keep(std::make_unique<QWidget>());
+    window->setWindowTitle("frames");
+    auto* layout = new QVBoxLayout(window);
+    auto* start = new QPushButton("start");
+    auto* list = new QListWidget;
+    list->addItems({"night watch", "qfs 3.1 default"});
+    list->setCurrentRow(0);
+    auto* tree = new QTreeWidget;
+    tree->addTopLevelItem(new QTreeWidgetItem(QStringList{"Korvex Help"}));
+    auto* text = new QPlainTextEdit("Night Watch");
+    text->setReadOnly(true);
+    auto* page = new QTextBrowser;
+    page->setPlainText("Quellfort Korvex 3.1");
+    for (QWidget* w : std::initializer_list<QWidget*>{start, list, tree, text, page}) layout->addWidget(w);
+    shownFirst(window);
+    const auto topEdge = [](QWidget* w) { return w->grab().toImage().pixelColor(w->width() / 2, 0); };
+    for (QAbstractScrollArea* w : std::initializer_list<QAbstractScrollArea*>{list, tree, text, page}) {
+        SCOPED_TRACE(w->metaObject()->className());
+        const QColor highlight = w->palette().color(QPalette::Active, QPalette::Highlight);
+        EXPECT_NE(topEdge(w), highlight) << "before it has the focus";
+        for (int i = 0; i < 8 && !w->hasFocus(); ++i) press(Qt::Key_Tab);
+        ASSERT_TRUE(w->hasFocus());
+        EXPECT_EQ(topEdge(w), highlight);
+    }
+}
+
+// A window larger than the screen, or placed past its edge, opens on it whole, also after a box:
+// the window manager frames a box, which cannot be resized, more thinly than a window that can.
 TEST_F(SuiteGame, AWindowLargerThanTheScreenOrPastItsEdgeOpensOnIt) {
+    auto* box = keep(std::make_unique<QWidget>());
+    box->setWindowTitle("a box");
+    box->setFixedSize(200, 80);
+    shownFirst(box);
+    box->close();
     struct Case {
         const char* what;
         QSize size;

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -37,6 +38,16 @@ QWidget* popup() { return QApplication::activePopupWidget(); }
 
 // Where a menu stands against the control it belongs to.
 QPoint below(const QWidget* w) { return w->mapToGlobal(QPoint(0, w->height())); }
+
+// Whether the menu bar draws a menu lit, as the user sees it highlighted.
+bool drawnLit(QMenuBar* bar, QAction* menu) {
+    const QImage shot = bar->grab(bar->actionGeometry(menu)).toImage();
+    const QColor lit = bar->palette().color(QPalette::Active, QPalette::Highlight);
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if (shot.pixelColor(x, y) == lit) return true;
+    return false;
+}
 
 // The ways into the menus that highlight without opening.
 struct Entry {
@@ -78,9 +89,11 @@ protected:
 TEST_F(MenuBarWindow, AltAndF10HighlightTheFirstMenuTheArrowsWalkEscapeLeaves) {
     for (const Entry& entry : kEntries) {
         SCOPED_TRACE(entry.name);
+        EXPECT_FALSE(drawnLit(bar(), file->menuAction()));
         entry.press();
         EXPECT_TRUE(bar()->hasFocus());
         EXPECT_EQ(bar()->activeAction(), file->menuAction()) << "the first menu is highlighted";
+        EXPECT_TRUE(drawnLit(bar(), file->menuAction())) << "and drawn so";
         EXPECT_EQ(popup(), nullptr) << "nothing opens";
 
         realKey(Qt::Key_Down);

@@ -9,6 +9,7 @@
 #include "shared/KorvexConfig.h"
 #include "shared/testing/GameDir.h"
 #include "shared/testing/RealKeys.h"
+#include "SuiteGameDir.h"
 
 #include "launcher/Form1.h"
 #include "launcher/Form11.h"
@@ -59,45 +60,15 @@ using namespace kx;
 
 namespace {
 
-// The game directory every window is opened over.
-class Suite : public ::testing::Test {
+// The game directory every window is opened over, on a desktop.
+class Suite : public test::SuiteGameDir {
 protected:
     void SetUp() override {
         if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs a desktop";
-        fake.current = g.path();
-        fake.computer = "Bob";
-        std::filesystem::copy(test::sourceDir() + "/korvex.wfd", g.file("korvex.wfd"),
-                              std::filesystem::copy_options::recursive |
-                                  std::filesystem::copy_options::overwrite_existing);
-        ConfigValues v;
-        v.playerName = "Bob";
-        v.defaultMap = "the airbase";
-        v.shotDir = g.file("shots");
-        writeConfig(g.path(), v);
-        g.write("shots/.keep", "");
-        g.writeLines("levels.nfo", {"12345the airbase1234:1", "12345the bunker1234:2"});
-        g.write("levels/the airbase/data1.bin", "QFDATA1");
-        g.touchProgram("Game.exe");
-        for (const char* key : {"docklet", "tidyup"}) g.touchProgram(std::string("korvex.wfd/modules/mod_") + key);
-        fake.settings["Korvex|settings|dsmloadserverset"] = "NONE";
-        fake.settings["LevelForge|configuration|firsttime"] = "YES";
-        launcher::resetLauncher();
-        arenawarden::resetModule();
-    }
-
-    void TearDown() override {
-        owned.clear();
-        launcher::resetLauncher();
-        arenawarden::resetModule();
+        test::SuiteGameDir::SetUp();
     }
 
 public:
-    template <typename W>
-    W* keep(std::unique_ptr<W> w) {
-        W* raw = w.get();
-        owned.emplace_back(std::move(w));
-        return raw;
-    }
     launcher::Form1& startedLauncher() {
         launcher::installLauncherRoutines();
         launcher::form11().Timer1_Timer();
@@ -116,10 +87,6 @@ public:
         if (!w->Form_Load()) throw std::runtime_error("the assistant ended at its load");
         return *w;
     }
-
-    test::GameDir g{"Quell fort"};
-    FakePlatform fake;
-    std::vector<std::unique_ptr<QWidget>> owned;
 };
 
 // --- every menu that a control opens ------------------------------------------------------------

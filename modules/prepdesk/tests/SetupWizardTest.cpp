@@ -499,10 +499,10 @@ TEST_F(SetupWizard, FocusGoesToThePagesFirstFieldWhenThePageChanges) {
         ASSERT_EQ(QApplication::focusWidget(), b);
         QTest::keyClick(b, Qt::Key_Space);
     };
-    // The first control the user fills in or chooses; the path boxes are filled by "browse",
-    // the closing page has a text to read alone.
+    // The first control the user fills in or chooses; the path boxes are filled by "browse";
+    // the closing page, a text to read alone, stands on "&Next" as the welcome page does.
     const std::vector<QWidget*> first = {w->Command1, w->PlayerNameText, w->PlayerTeam,
-                                         w->Command2, w->Text2,          w->Command4};
+                                         w->Command2, w->Command1,       w->Command4};
     w->SnapShotDir->setText("/shots");
     for (int page = 1; page <= 5; ++page) {
         press(w->Command1);
