@@ -88,8 +88,9 @@ TEST_F(Loading, ClosingTheWindowStopsTheLoadAndTheWindowGoesAfterIt) {
     EXPECT_TRUE(w.isNull());
 }
 
-// A close while a large file is still being read ends the load well within a second (it waited
-// for the whole file: 5 s for 174 MB).
+// A close while a large file is still being read ends the load promptly (it waited for the whole
+// file: 5 s for 174 MB). Measured against a whole load of the same file on the same machine, so
+// a busy test run slows both alike.
 TEST_F(Loading, AWindowClosedWhileALargeFileIsReadGoesPromptly) {
     std::string file;
     file.reserve(64u << 20);
@@ -98,6 +99,20 @@ TEST_F(Loading, AWindowClosedWhileALargeFileIsReadGoesPromptly) {
     g.write("korvex.wfd/config/servers.ini", file);
     file.clear();
     file.shrink_to_fit();
+    qint64 whole = 0;
+    {
+        QPointer<frmMain> w = new frmMain(g.path());
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->show();
+        QElapsedTimer t;
+        t.start();
+        w->mnuFileLoadServerList->trigger();
+        whole = t.elapsed();
+        ASSERT_FALSE(w.isNull());
+        w->ScriptText->clear();
+        w->close();
+        deletePending();
+    }
     QPointer<frmMain> w = new frmMain(g.path());
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->show();
@@ -111,7 +126,7 @@ TEST_F(Loading, AWindowClosedWhileALargeFileIsReadGoesPromptly) {
     w->mnuFileLoadServerList->trigger();
     const qint64 ended = t.elapsed();
     ASSERT_GE(closedAt, 0);
-    EXPECT_LT(ended - closedAt, 700);
+    EXPECT_LT(ended - closedAt, whole / 2) << "a whole load takes " << whole << " ms";
     ASSERT_FALSE(w.isNull());
     EXPECT_FALSE(w->isVisible());
     EXPECT_FALSE(w->isLoading());
